@@ -1,0 +1,48 @@
+#include "database/connection.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace zixue {
+
+bool databaseFileExists() { return QFileInfo::exists(QString::fromLatin1(kDatabaseFile)); }
+
+Connection::Connection(QString owner) : m_name(QStringLiteral("zixue-") + owner) {}
+
+Connection::~Connection()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+bool Connection::ensureOpen()
+{
+    if (!databaseFileExists()) {
+        // A missing file must not be created by opening it.
+        m_lastError = QStringLiteral("hanziku.mdb not found");
+        if (QSqlDatabase::contains(m_name))
+            QSqlDatabase::database(m_name, false).close();
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    if (db.isOpen())
+        return true;
+    db.setDatabaseName(QString::fromLatin1(kDatabaseFile));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open()) {
+        m_lastError = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+
+} // namespace zixue

@@ -1,0 +1,70 @@
+-- hanziku.mdb: the program opens it read-only; tools/hanziku-build writes it from this schema.
+-- Text columns compare without regard to letter case, as the program's searches expect.
+-- Rows of wordpy and wordpf are read in insertion (rowid) order: most common reading first.
+
+CREATE TABLE wordstroke (
+  wordname     TEXT    NOT NULL COLLATE NOCASE,
+  strokenumber INTEGER NOT NULL,
+  stroke       TEXT    NOT NULL COLLATE NOCASE
+);
+CREATE INDEX wordstroke_by_word ON wordstroke (wordname, strokenumber);
+
+CREATE TABLE wordbp (
+  wordname     TEXT    NOT NULL COLLATE NOCASE,
+  strokenumber INTEGER NOT NULL,
+  stroke       TEXT    NOT NULL COLLATE NOCASE
+);
+CREATE INDEX wordbp_by_key ON wordbp (wordname, strokenumber);
+
+CREATE TABLE wordpy (
+  wordname TEXT NOT NULL COLLATE NOCASE,
+  pinyin   TEXT NOT NULL COLLATE NOCASE
+);
+CREATE INDEX wordpy_by_word ON wordpy (wordname);
+
+CREATE TABLE wordpf (
+  pinyin TEXT NOT NULL COLLATE NOCASE,
+  pfile  TEXT NOT NULL COLLATE NOCASE
+);
+CREATE INDEX wordpf_by_pinyin ON wordpf (pinyin);
+
+CREATE TABLE wordstrokename (
+  wordname    TEXT    NOT NULL COLLATE NOCASE,
+  stroke      TEXT    NOT NULL COLLATE NOCASE,
+  strokecount INTEGER NOT NULL
+);
+CREATE INDEX wordstrokename_by_stroke ON wordstrokename (stroke);
+CREATE INDEX wordstrokename_by_count ON wordstrokename (strokecount);
+
+CREATE TABLE zidian (
+  id      INTEGER PRIMARY KEY,
+  words   TEXT NOT NULL COLLATE NOCASE,
+  pinyin  TEXT NOT NULL COLLATE NOCASE,
+  english TEXT NOT NULL COLLATE NOCASE,
+  biaozhi TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+);
+CREATE INDEX zidian_by_words ON zidian (words);
+
+CREATE TABLE flword (
+  flag    TEXT    NOT NULL COLLATE NOCASE,
+  xuhao   INTEGER NOT NULL,
+  word    TEXT    NOT NULL COLLATE NOCASE,
+  pinyin  TEXT    NOT NULL COLLATE NOCASE,
+  english TEXT    NOT NULL COLLATE NOCASE
+);
+CREATE INDEX flword_by_flag ON flword (flag, xuhao);
+
+CREATE TABLE flsentence (
+  sentence TEXT NOT NULL COLLATE NOCASE,
+  pinyin   TEXT NOT NULL COLLATE NOCASE,
+  english  TEXT NOT NULL COLLATE NOCASE
+);
+CREATE INDEX flsentence_by_english ON flsentence (english);
+
+CREATE TABLE pinyinE (
+  zimu   TEXT NOT NULL COLLATE NOCASE,
+  pinyin TEXT NOT NULL COLLATE NOCASE,
+  pfile  TEXT NOT NULL COLLATE NOCASE
+);
+CREATE INDEX pinyinE_by_letter ON pinyinE (zimu, pfile);
+CREATE INDEX pinyinE_by_clip ON pinyinE (pfile);

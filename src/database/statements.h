@@ -1,0 +1,54 @@
+#pragma once
+
+// Every statement the program runs, in one place. Texts keep their original spelling and spacing;
+// only what SQLite needs differently is changed: len() is length(), and the "Y" literal is bound.
+
+namespace zixue::sql {
+
+// wordstroke: strokes of a character
+inline constexpr char kWordStrokes[] =
+    "select * from   wordstroke   where wordname = :wname order by strokenumber;";
+// wordbp: strokes of a stroke or component shape
+inline constexpr char kShapeStrokes[] = "select * from   wordbp   where wordname = :wname order by strokenumber;";
+// wordpy: readings of a character (natural order)
+inline constexpr char kReadings[] = "select pinyin from   wordpy   where wordname = :wname;";
+// wordpf: clip of a reading
+inline constexpr char kReadingClip[] = "select pfile from   wordpf   where pinyin = :wpinyin;";
+// wordstrokename: stroke-sequence lookup
+inline constexpr char kFindByStrokes[] =
+    "select wordname from   wordstrokename   where stroke like :wname order by strokecount;";
+// zidian: marked words beginning with the writing demo's character; :biaozhi is bound to "Y".
+inline constexpr char kMarkedWords[] =
+    "select words,pinyin,english from  zidian where words like :wname and biaozhi=:biaozhi order by id;";
+inline constexpr char kMarkedFlag[] = "Y";
+// zidian: headword prefix lookup
+inline constexpr char kHeadwordLookup[] =
+    "select words,english,pinyin from zidian where words like :words order by id;";
+// zidian: English lookup, shortest meaning first
+inline constexpr char kEnglishLookup[] =
+    "select words,english,pinyin from zidian where english like :words order by length(english),length(words);";
+// flword: daily words of a topic
+inline constexpr char kDailyWords[] =
+    "select flag,xuhao,word,pinyin,english from  flword  where flag = :wflag order by xuhao";
+// flsentence: the full list at start-up (two blanks before "order") and for an empty search (one blank)
+inline constexpr char kSentencesAtStart[] = "select * from  flsentence  order by english";
+inline constexpr char kSentencesAll[] = "select * from  flsentence order by english";
+// flsentence: the search is two lines; line 2 holds one bound pattern per word
+inline constexpr char kSentenceSearchLine1[] = "select * from  flsentence where ";
+inline constexpr char kSentenceSearchOrder[] = " order by english;";
+// pinyinE: listening exercise
+inline constexpr char kExerciseSyllables[] =
+    "select pinyin,pfile from   pinyinE   where zimu = :wname order by pfile;";
+inline constexpr char kExerciseClipPinyin[] = "select pinyin from  pinyinE  where pfile = :pname";
+inline constexpr char kExerciseDistractors[] =
+    "select pinyin,pfile from   pinyinE   where zimu = :wname and pfile <> :spin order by pfile;";
+inline constexpr char kExerciseChoice[] =
+    "select pinyin,pfile from   pinyinE   where zimu = :wname and pfile = :spin order by pfile;";
+
+// Failure messages
+inline constexpr char kOpenDatabaseError[] = "Open database error!";
+inline constexpr char kOpenWordDatabaseError[] = "Open word database error!";
+inline constexpr char kDatabaseMissing[] = "Database file is not exites!";
+inline constexpr char kNoRecorder[] = "Sorry!Word database has no recorder!";
+
+} // namespace zixue::sql

@@ -1,0 +1,34 @@
+#include "dictionary/english_chinese_tab.h"
+
+#include "shell/main_database.h"
+#include "shell/widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace zixue {
+
+EnglishChineseTab::EnglishChineseTab(MainDatabase& db, QWidget* parent) : QWidget(parent), m_db(db)
+{
+    setObjectName(QStringLiteral("TabSheet7"));
+    auto* label = new QLabel(QStringLiteral("English:"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(8, 10, 60, 20);
+
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("Edit1"));
+    m_edit->setGeometry(70, 6, 184, 24);
+    // Enter searches exactly as the button does.
+    connect(m_edit, &QLineEdit::returnPressed, this, &EnglishChineseTab::RzButton14Click);
+
+    m_search = new HoverButton(QStringLiteral("RzButton14"), QStringLiteral("Search"), this);
+    m_search->setGeometry(262, 5, 75, 26);
+    connect(m_search, &QPushButton::clicked, this, &EnglishChineseTab::RzButton14Click);
+
+    m_grid = new DataGrid(QStringLiteral("TntDBGrid8"), db.query(11), this);
+    m_grid->setGeometry(0, 40, 745, 355);
+}
+
+void EnglishChineseTab::RzButton14Click() {}
+
+} // namespace zixue

@@ -1,0 +1,29 @@
+#include "services/clip_backend.h"
+
+#include "services/ffmpeg_clip_backend.h"
+
+namespace zixue {
+namespace {
+std::unique_ptr<ClipBackend>& slot()
+{
+    static std::unique_ptr<ClipBackend> backend;
+    return backend;
+}
+} // namespace
+
+ClipBackend& clipBackend()
+{
+    auto& backend = slot();
+    if (!backend)
+        backend = std::make_unique<FfmpegClipBackend>();
+    return *backend;
+}
+
+std::unique_ptr<ClipBackend> setClipBackend(std::unique_ptr<ClipBackend> backend)
+{
+    auto previous = std::move(slot());
+    slot() = std::move(backend);
+    return previous;
+}
+
+} // namespace zixue

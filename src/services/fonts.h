@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+
+namespace zixue::fonts {
+
+// Stand-ins for the Windows faces: MS Sans Serif -> Liberation Sans, Courier New -> Liberation Mono,
+// the GB2312 CJK face -> Noto Sans CJK SC. Sizes are pixels.
+QFont sans(int pixels, bool bold = false);
+QFont mono(int pixels, bool bold = false);
+QFont cjk(int pixels, bool bold = false);
+
+} // namespace zixue::fonts

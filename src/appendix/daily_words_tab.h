@@ -15,6 +15,15 @@ class DailyWordsTab final : public QWidget
 public:
     DailyWordsTab(MainDatabase& db, QWidget* parent);
 
+    // The tree's captions, in order.
+    static QStringList topicCaptions();
+    // The flword flag of a tree position; empty outside the list.
+    static QString topicCode(int position);
+
+public slots:
+    // Selection changed or a node clicked: list the words of the selected topic.
+    void TntTreeView3Change();
+
 private:
     MainDatabase& m_db;
     NavigationTree* m_tree = nullptr;

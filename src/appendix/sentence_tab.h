@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/query.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -19,6 +21,9 @@ public:
 
     // Start-up: the full list. False when it cannot be opened (the message is shown).
     bool loadAll();
+
+    // The two-line search statement on english or sentence, one bound pattern per word.
+    static QString searchStatement(const QStringList& words, bool english, Query::Params* params);
 
 public slots:
     void RzButton13Click();

@@ -1,6 +1,9 @@
 #include "dictionary/chinese_english_tab.h"
 
+#include "database/statements.h"
+#include "dictionary/search_text.h"
 #include "services/fonts.h"
+#include "services/message_box.h"
 #include "shell/main_database.h"
 #include "shell/widgets.h"
 #include "writing/stroke_lookup.h"
@@ -20,21 +23,85 @@ ChineseEnglishTab::ChineseEnglishTab(MainDatabase& db, QWidget* parent) : QWidge
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("TntEdit2"));
     m_edit->setFont(fonts::cjk(16));
-    m_edit->setGeometry(100, 6, 160, 26);
+    m_edit->setGeometry(100, 6, 156, 28);
     m_edit->installEventFilter(new ChineseOnlyKeyFilter(m_edit));
+    connect(m_edit, &QLineEdit::textChanged, this, &ChineseEnglishTab::TntEdit2Change);
 
     m_characterGrid = new DataGrid(QStringLiteral("TntDBGrid4"), db.query(3), this);
     m_characterGrid->setTitleRow(false);
     m_characterGrid->setGeometry(8, 40, 65, 350);
+    m_characterGrid->setColumns({{QStringLiteral("wordname"), 40}});
+    connect(m_characterGrid, &DataGrid::doubleClicked, this, &ChineseEnglishTab::TntDBGrid4DblClick);
 
     m_entryGrid = new DataGrid(QStringLiteral("TntDBGrid3"), db.query(4), this);
-    m_entryGrid->setGeometry(270, 40, 470, 350);
+    m_entryGrid->setGeometry(258, 40, 486, 350);
+    m_entryGrid->setColumns({{QStringLiteral("words"), 100}, {QStringLiteral("english"), 200}, {QStringLiteral("pinyin"), 160}});
+    m_entryGrid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
+    m_entryGrid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
+
+    buildStrokeButtons();
 }
+
+void ChineseEnglishTab::buildStrokeButtons() {}
 
 void ChineseEnglishTab::resetStrokeLookup()
 {
     m_dictionaryStrokeCode.clear();
     FindByStrokes(m_db.query(3), m_dictionaryStrokeCode);
+}
+
+void ChineseEnglishTab::TntEdit2Change()
+{
+    const QString text = trimBlanks(m_edit->text());
+    if (text.isEmpty())
+        return;
+    for (QChar c : text) {
+        if (c.unicode() < 127) {
+            MessageBox::information(QStringLiteral("Can not include english word!"));
+            return;
+        }
+    }
+    Query* query = m_db.query(4);
+    // This lookup has no message of its own: the engine's text goes to the error box.
+    if (!query->run(QString::fromLatin1(sql::kHeadwordLookup), {{QStringLiteral("words"), text + QLatin1Char('%')}}))
+        MessageBox::error(query->errorText());
+}
+
+void ChineseEnglishTab::strokeLetterClick(QChar letter)
+{
+    m_dictionaryStrokeCode.append(letter);
+    FindByStrokes(m_db.query(3), m_dictionaryStrokeCode);
+}
+
+void ChineseEnglishTab::RzButton_d1Click()
+{
+    m_dictionaryStrokeCode.append(QLatin1Char('%'));
+    FindByStrokes(m_db.query(3), m_dictionaryStrokeCode);
+}
+
+void ChineseEnglishTab::RzButton_startClick()
+{
+    m_dictionaryStrokeCode.clear();
+    FindByStrokes(m_db.query(3), QString());
+}
+
+void ChineseEnglishTab::RzButton_clearClick()
+{
+    m_dictionaryStrokeCode.chop(1);
+    FindByStrokes(m_db.query(3), m_dictionaryStrokeCode);
+}
+
+void ChineseEnglishTab::TntDBGrid4DblClick()
+{
+    Query* query = m_db.query(3);
+    if (!query->isOpen() || query->recordCount() == 0)
+        return;
+    const QString value = m_characterGrid->currentValue();
+    if (m_edit->text().isEmpty() ||
+        MessageBox::question(QStringLiteral("There are character in EditBox, Clear it or Not?")))
+        m_edit->setText(value);
+    else
+        m_edit->setText(m_edit->text() + value);
 }
 
 } // namespace zixue

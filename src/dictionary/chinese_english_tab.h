@@ -19,7 +19,22 @@ public:
     // Start-up: empty DictionaryStrokeCode and list every character.
     void resetStrokeLookup();
 
+    const QString& dictionaryStrokeCode() const { return m_dictionaryStrokeCode; }
+
+public slots:
+    // Entry lookup on every change of the edit box.
+    void TntEdit2Change();
+    // A stroke button a..z: append its letter and look up.
+    void strokeLetterClick(QChar letter);
+    void RzButton_d1Click();
+    void RzButton_startClick();
+    void RzButton_clearClick();
+    // Copies the chosen character into the edit box (replacing or appending).
+    void TntDBGrid4DblClick();
+
 private:
+    void buildStrokeButtons();
+
     MainDatabase& m_db;
     QString m_dictionaryStrokeCode;
     QLineEdit* m_edit = nullptr;

@@ -1,5 +1,7 @@
 #include "reference/reference_content.h"
 
+#include "services/resources.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -8,12 +10,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-
-// The compiled-in content lives in a static library: pull its resources in explicitly.
-static void initContentResources()
-{
-    Q_INIT_RESOURCE(content);
-}
 
 namespace zixue::reference {
 
@@ -105,9 +101,9 @@ std::optional<Content> load(const QString& dir, QString* error)
 const Content& builtIn()
 {
     static const Content content = [] {
-        initContentResources();
+        ensureContentResources();
         QString error;
-        auto loaded = load(QStringLiteral(":/reference"), &error);
+        auto loaded = load(QStringLiteral(":/content/reference"), &error);
         if (!loaded)
             qWarning("reference content: %s", qPrintable(error));
         return loaded.value_or(Content{});

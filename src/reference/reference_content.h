@@ -8,7 +8,7 @@
 namespace zixue::reference {
 
 // The content of the two reference tabs, read from content/reference/*.json (compiled in under
-// ":/reference"); the database build reads the same files to make the shapes of table wordbp.
+// ":/content/reference"); the database build reads the same files to make the shapes of table wordbp.
 
 struct StrokeExample {
     QString word;
@@ -64,7 +64,7 @@ struct Content {
 };
 
 // Reads strokes.json, components.json and shapes.json from dir; nothing (and why) on any error.
-std::optional<Content> load(const QString& dir = QStringLiteral(":/reference"), QString* error = nullptr);
+std::optional<Content> load(const QString& dir = QStringLiteral(":/content/reference"), QString* error = nullptr);
 
 // The compiled-in content, read once. Empty when it cannot be read (a build fault).
 const Content& builtIn();

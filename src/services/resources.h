@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zixue {
+
+// Registers the course content compiled into the library (":/content/..."). Safe to call often.
+void ensureContentResources();
+
+} // namespace zixue

@@ -5,6 +5,7 @@
 #include "services/colours.h"
 #include "services/fonts.h"
 #include "services/procedures.h"
+#include "shell/click_label.h"
 #include "shell/main_database.h"
 #include "shell/widgets.h"
 #include "strokes/animation.h"
@@ -46,7 +47,7 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
         const reference::ComponentRow& row = rows[i];
         const int y = kTop + i * kRowHeight;
 
-        auto* name = new ClickLabel(QStringLiteral("TntLabel_n") + row.clip, table);
+        auto* name = new ClickLabel(QStringLiteral("TntLabel_n") + row.clip, QString(), table);
         name->setText(row.name);
         name->setFont(cjk);
         name->setGeometry(4, y, kFormsColumn - 12, 24);
@@ -56,11 +57,11 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
         for (const reference::ComponentForm& form : row.forms) {
             ClickLabel* item = nullptr;
             if (form.isPicture()) {
-                item = new ClickLabel(form.picture, table);
+                item = new ClickLabel(form.picture, QString(), table);
                 item->setGeometry(x, y - 1, 25, 25);
                 m_pictures.insert(form.key, item);
             } else {
-                item = new ClickLabel(QStringLiteral("TntLabel_f") + form.key, table);
+                item = new ClickLabel(QStringLiteral("TntLabel_f") + form.key, QString(), table);
                 item->setText(form.caption);
                 item->setFont(cjk);
                 item->setAlignment(Qt::AlignCenter);
@@ -73,7 +74,7 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
         x = kExamplesColumn + 6;
         for (int e = 0; e < row.examples.size(); ++e) {
             const reference::ComponentExample& example = row.examples[e];
-            auto* word = new ClickLabel(QStringLiteral("TntLabel_e%1_%2").arg(row.clip).arg(e + 1), table);
+            auto* word = new ClickLabel(QStringLiteral("TntLabel_e%1_%2").arg(row.clip).arg(e + 1), QString(), table);
             word->setText(example.word);
             word->setFont(cjk);
             word->setGeometry(x, y, 24, 24);

@@ -6,25 +6,11 @@
 #include "services/fonts.h"
 #include "strokes/stroke_record.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 
 namespace zixue {
-
-ClickLabel::ClickLabel(const QString& objectName, QWidget* parent) : QLabel(parent)
-{
-    setObjectName(objectName);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QLabel::mouseReleaseEvent(event);
-}
 
 QWidget* makeRule(QWidget* parent, const QRect& geometry)
 {

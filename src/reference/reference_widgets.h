@@ -10,20 +10,6 @@ namespace zixue {
 
 class Connection;
 
-// A label (text or small picture) that reacts to a left click, with the hand cursor.
-class ClickLabel final : public QLabel
-{
-    Q_OBJECT
-public:
-    ClickLabel(const QString& objectName, QWidget* parent);
-
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
 // A thin separating line (the menu-highlight colour).
 QWidget* makeRule(QWidget* parent, const QRect& geometry);
 

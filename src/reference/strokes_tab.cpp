@@ -5,6 +5,7 @@
 #include "services/colours.h"
 #include "services/fonts.h"
 #include "services/procedures.h"
+#include "shell/click_label.h"
 #include "shell/main_database.h"
 #include "shell/widgets.h"
 #include "strokes/animation.h"
@@ -44,20 +45,20 @@ BasicStrokesTab::BasicStrokesTab(MainDatabase& db, QWidget* parent) : QWidget(pa
         const int y = kTop + i * kRowHeight;
         makeRule(table, {0, y - 2, kWidth, 1});
 
-        auto* name = new ClickLabel(row.label, table);
+        auto* name = new ClickLabel(row.label, QString(), table);
         name->setText(row.name);
         name->setFont(cjk);
         name->setGeometry(4, y, kPictureColumn - 12, 22);
         connect(name, &ClickLabel::clicked, this, [this, clip = row.clip] { nameClick(clip); });
 
-        auto* picture = new ClickLabel(row.picture, table);
+        auto* picture = new ClickLabel(row.picture, QString(), table);
         picture->setGeometry(kPictureColumn, y - 1, 25, row.picture == QLatin1String("TntImage3") ? 22 : 25);
         connect(picture, &ClickLabel::clicked, this, [this, key = row.key] { pictureClick(key); });
         m_pictures.insert(row.key, picture);
 
         int x = kWordsColumn + 6;
         for (const reference::StrokeExample& e : row.examples) {
-            auto* word = new ClickLabel(e.label, table);
+            auto* word = new ClickLabel(e.label, QString(), table);
             word->setText(e.word);
             word->setFont(cjk);
             word->setGeometry(x, y, 22, 22);

@@ -122,24 +122,26 @@ void checkContentAgainstData(const reference::Content& content, const QString& o
         return code.size() == count ? code : QString();
     };
     const auto withinCount = [&](const QString& word, const QList<int>& strokes, const QString& where) {
+        bool within = true;
         for (int s : strokes)
-            if (s < 1 || s > counts.value(word))
+            if (s < 1 || s > counts.value(word)) {
                 report.problems << QStringLiteral("%1: %2 has no stroke %3").arg(where, word).arg(s);
+                within = false;
+            }
+        return within;
     };
 
     QHash<QString, QString> shapeTypes;
     for (const reference::ShapeSource& s : content.shapes) {
         const QString code = codeOf(s.word, QStringLiteral("shape ") + s.key);
-        withinCount(s.word, s.strokes, QStringLiteral("shape ") + s.key);
-        if (!code.isEmpty())
+        if (withinCount(s.word, s.strokes, QStringLiteral("shape ") + s.key) && !code.isEmpty())
             shapeTypes.insert(s.key, typesOf(code, s.strokes, false));
     }
 
     for (const reference::StrokeRow& row : content.strokes) {
         for (const reference::StrokeExample& e : row.examples) {
             const QString code = codeOf(e.word, row.name);
-            withinCount(e.word, {e.position + 1}, row.name);
-            if (code.isEmpty())
+            if (!withinCount(e.word, {e.position + 1}, row.name) || code.isEmpty())
                 continue;
             if (typesOf(code, {e.position + 1}, false) == shapeTypes.value(row.key))
                 ++report.strokeTypesMatch;
@@ -152,8 +154,7 @@ void checkContentAgainstData(const reference::Content& content, const QString& o
         for (const reference::ComponentExample& e : row.examples) {
             const QString code = codeOf(e.word, row.name);
             const QList<int> numbers = reference::highlightNumbers(e.highlight).value_or(QList<int>{});
-            withinCount(e.word, numbers, row.name);
-            if (code.isEmpty())
+            if (!withinCount(e.word, numbers, row.name) || code.isEmpty())
                 continue;
             const QString types = typesOf(code, numbers, true);
             const bool match = std::any_of(row.forms.begin(), row.forms.end(), [&](const reference::ComponentForm& f) {

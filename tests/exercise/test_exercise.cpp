@@ -105,7 +105,8 @@ struct Fixture {
     }
 };
 
-QColor textColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+// The colour the label is drawn in.
+QColor textColour(const QWidget* w) { return w->palette().color(w->foregroundRole()); }
 
 } // namespace
 

@@ -138,7 +138,8 @@ void TestPinyinPages::layoutFollowsTheInventory()
     QCOMPARE(bin4->x(), 114);
     QCOMPARE(bin1->y(), bin4->y());
     QCOMPARE(bin1->y(), 8 + 40 * 12); // the 13th row of page b
-    QCOMPARE(labelWithText(*page, QStringLiteral("bā"))->palette().color(QPalette::WindowText), kActiveCaption);
+    const QWidget* ba = labelWithText(*page, QStringLiteral("bā"));
+    QCOMPARE(ba->palette().color(ba->foregroundRole()), kActiveCaption);
     // Page c also holds the ch syllables, in the inventory's row order.
     auto c = syllablePage(QLatin1Char('c'));
     QVERIFY(labelWithText(*c, QStringLiteral("chuāng"))->y() > labelWithText(*c, QStringLiteral("cā"))->y());
@@ -327,7 +328,7 @@ void TestPinyinPages::remarksAndScrollBoxes()
         for (QLabel* label : box->widget()->findChildren<QLabel*>()) {
             if (qobject_cast<ClickLabel*>(label))
                 lastRow = std::max(lastRow, label->y());
-            else if (label->palette().color(QPalette::WindowText) == toQColor(clFuchsia))
+            else if (label->palette().color(label->foregroundRole()) == toQColor(clFuchsia))
                 remarks.append(label->text());
         }
         for (QLabel* label : box->widget()->findChildren<QLabel*>())

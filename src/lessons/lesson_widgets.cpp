@@ -5,6 +5,7 @@
 #include "services/message_box.h"
 #include "services/procedures.h"
 #include "shell/widgets.h"
+#include "writing/writing_demo_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,19 +120,6 @@ SelectionVerdict judgeSelection(const QString& selection, QString* trimmed)
     return SelectionVerdict::Character;
 }
 
-namespace {
-
-// The one writing demo window of the program (it lives from start-up).
-QWidget* writingDemoWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("TntForm_writtingdemo"))
-            return w;
-    return nullptr;
-}
-
-} // namespace
-
 void WriteAndRead(QWidget* page)
 {
     for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
@@ -155,13 +143,7 @@ void WriteAndRead(QWidget* page)
             break;
         }
         // The trimmed character, not the raw selection: the demo window takes the clipboard whole.
-        QApplication::clipboard()->setText(character);
-        if (QWidget* demo = writingDemoWindow()) {
-            demo->show();
-            demo->raise();
-            demo->move(QCursor::pos().x(), demo->y());
-            demo->move(demo->x(), QCursor::pos().y());
-        }
+        TTntForm_writtingdemo::showCharacter(character);
         return;
     }
 }

@@ -260,6 +260,7 @@ void TestLessonPages::writeAndRead()
     QFETCH(QString, text);
     QFETCH(QString, message);
     QFETCH(QString, handedOver);
+    test::FixtureDatabase database; // the demo window opens its own connection
     test::MessageCatcher messages;
     TTntForm_writtingdemo demo;
     demo.hide();
@@ -282,13 +283,17 @@ void TestLessonPages::writeAndRead()
     QCOMPARE(messages.messages, message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(demo.isVisible(), !handedOver.isEmpty());
     QCOMPARE(QApplication::clipboard()->text(), handedOver.isEmpty() ? QStringLiteral("before") : handedOver);
-    if (!handedOver.isEmpty())
+    if (!handedOver.isEmpty()) {
         QCOMPARE(demo.pos(), QCursor::pos());
+        // The window's show handler pasted the character into its entry box.
+        QCOMPARE(child<QLineEdit>(&demo, "TntEdit1")->text(), handedOver);
+    }
     QCOMPARE(edit->selectedText(), text); // the selection is left as it was
 }
 
 void TestLessonPages::writeAndReadNeedsAFocusedEdit()
 {
+    test::FixtureDatabase database; // the demo window opens its own connection
     test::MessageCatcher messages;
     TTntForm_writtingdemo demo;
     demo.hide();

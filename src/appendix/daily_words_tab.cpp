@@ -77,10 +77,18 @@ DailyWordsTab::DailyWordsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
 
 bool DailyWordsTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonRelease &&
-        !m_tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+    const QEvent::Type type = event->type();
+    if (watched != m_tree->viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    if (m_tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        return false;
+    // Beside the nodes a click keeps the selection and lists the selected topic (or none) again.
+    if (type == QEvent::MouseButtonRelease)
         TntTreeView3Change();
-    return QWidget::eventFilter(watched, event);
+    else
+        m_tree->setFocus(Qt::MouseFocusReason);
+    return true;
 }
 
 void DailyWordsTab::TntTreeView3Change()

@@ -128,6 +128,7 @@ void TestAppendixTabs::clickBesideTheNodes()
     db.query(8)->close();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
     QCOMPARE(db.query(8)->column(QStringLiteral("word")), QStringList{"钥匙"});
+    QCOMPARE(tree->selectedPosition(), 16);
 }
 
 void TestAppendixTabs::dailyWordsFailure()

@@ -1,6 +1,7 @@
 #include "sweeps.h"
 
 #include "outline.h"
+#include "strokes/stroke_record.h"
 
 #include <QImage>
 #include <QPainter>
@@ -298,21 +299,11 @@ StrokeSweeps makeSweeps(const StrokeMask& mask, const QList<QPointF>& median)
 
 QString formatRecord(const QList<QPoint>& outline, const QList<SweepBox>& sweeps)
 {
-    QString text;
-    text.reserve(outline.size() * 8 + sweeps.size() * 20);
-    for (qsizetype i = 0; i < outline.size(); ++i) {
-        if (i)
-            text += QLatin1Char(';');
-        text += QString::number(outline[i].x()) + QLatin1Char(',') + QString::number(outline[i].y());
-    }
-    text += QLatin1Char('}');
-    for (qsizetype i = 0; i < sweeps.size(); ++i) {
-        const SweepBox& s = sweeps[i];
-        if (i)
-            text += QLatin1Char(';');
-        text += QStringLiteral("%1,%2,%3,%4,%5").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2).arg(s.direction);
-    }
-    return text;
+    StrokeRecord record;
+    record.outline = outline;
+    for (const SweepBox& s : sweeps)
+        record.sweeps.append(Sweep{s.x1, s.y1, s.x2, s.y2, QString::number(s.direction)});
+    return formatStrokeRecord(record);
 }
 
 } // namespace zixue::hanziku

@@ -70,7 +70,9 @@ QPixmap markerPicture()
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette pal = widget->palette();
+    // Text too: on the table's white (base) ground a label draws in the text colour.
     pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
     widget->setPalette(pal);
 }
 

@@ -342,8 +342,10 @@ void TTntFormExercise::playRow(int row)
     if (row < 0 || row >= ExerciseClips.size())
         return;
     showMarker(row);
+    // A copy: a new build or letter during the clip replaces the list.
+    const QString clip = ExerciseClips.at(row);
     PlayEnabled = 1;
-    PlayClips(ExerciseClips.at(row), kWordFolder);
+    PlayClips(clip, kWordFolder);
 }
 
 std::optional<QString> TTntFormExercise::rightPinyin(int row)

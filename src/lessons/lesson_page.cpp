@@ -106,7 +106,7 @@ public:
         const QFont en = fonts::sans(16, bold);
         const int besideX = zh->x() + zh->width() + 6;
         if (besideX + QFontMetrics(en).horizontalAdvance(text.english) < kContentWidth - 6) {
-            label(text.english, en, besideX, y + 2);
+            label(text.english, en, besideX, y + baselineOffset(cjk, en, false));
             y += 28;
         } else {
             y += 24;
@@ -161,10 +161,11 @@ public:
             y += 8;
             break;
         case ItemKind::Word: {
-            icon(columns.icon, y + 4, item.clips, item.folder);
+            icon(columns.icon, y + 5, item.clips, item.folder);
             edit(item.chinese, cjk, columns.chinese, y);
-            edit(item.pinyin, fonts::mono(16), columns.pinyin, y + 2);
-            QLabel* meaning = label(item.english, en, columns.english, y + 2, kContentWidth - columns.english - 6);
+            edit(item.pinyin, fonts::mono(16), columns.pinyin, y + baselineOffset(cjk, fonts::mono(16), true));
+            QLabel* meaning = label(item.english, en, columns.english, y + baselineOffset(cjk, en, false),
+                                    kContentWidth - columns.english - 6);
             y += std::max(24, meaning->height() + 4);
             break;
         }
@@ -173,12 +174,12 @@ public:
             digits->setFont(en);
             digits->adjustSize();
             digits->setContextMenuPolicy(Qt::NoContextMenu);
-            digits->move(columns.digits, y + 2);
+            digits->move(columns.digits, y + baselineOffset(cjk, en, false));
             const QString clips = item.clips;
             const QString folder = item.folder;
             QObject::connect(digits, &ClickLabel::clicked, digits, [clips, folder] { playLessonItem(clips, folder); });
             edit(item.chinese, cjk, columns.numeral, y);
-            edit(item.pinyin, fonts::mono(16), columns.numberPinyin, y + 2);
+            edit(item.pinyin, fonts::mono(16), columns.numberPinyin, y + baselineOffset(cjk, fonts::mono(16), true));
             y += 24;
             break;
         }
@@ -307,7 +308,7 @@ LessonPage::LessonPage(int unit, const std::optional<LessonUnit>& content, QWidg
                     letter->setFont(fonts::sans(16, true));
                     letter->setContextMenuPolicy(Qt::NoContextMenu);
                     letter->adjustSize();
-                    letter->move(12, builder.y + 2);
+                    letter->move(12, builder.y + baselineOffset(fonts::cjk(16), letter->font(), false));
                     builder.paragraph(note.chinese, note.english, 36, kContentWidth - 36 - 14);
                     builder.y += 8;
                 }

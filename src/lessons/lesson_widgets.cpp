@@ -206,6 +206,13 @@ QTabWidget* makePageFrame(QWidget* page, int unit)
     return tabs;
 }
 
+int baselineOffset(const QFont& lineFont, const QFont& font, bool edit)
+{
+    // A TextLine is one pixel taller than its font and centres it: its baseline lies at 1 + ascent.
+    const int line = 1 + QFontMetrics(lineFont).ascent();
+    return line - (edit ? 1 : 0) - QFontMetrics(font).ascent();
+}
+
 QStringList wrapChinese(const QString& text, const QFont& font, int width)
 {
     static const QString closing = QStringLiteral("，。、；：？！”’）》…,.;:?!)");

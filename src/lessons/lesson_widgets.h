@@ -64,6 +64,10 @@ ScrollBox* makeScrollBox(const QString& objectName, QWidget* sheet, QMenu* popup
 // The page frame: a borderless 592 x 419 page with its tab control "RzPageControl1".
 QTabWidget* makePageFrame(QWidget* page, int unit);
 
+// How far below a text line in lineFont another control in font goes so that both share a baseline
+// (a TextLine when edit is set, else a plain label).
+int baselineOffset(const QFont& lineFont, const QFont& font, bool edit);
+
 // Wraps a Chinese paragraph into lines no wider than width pixels (closing marks stay on their line).
 QStringList wrapChinese(const QString& text, const QFont& font, int width);
 // Spaces the Chinese characters so that each stands under its pinyin syllable in the pinyin font.

@@ -78,7 +78,8 @@ public:
     {
         y += major ? 12 : 6;
         TextLine* zh = edit(text(heading, "chinese"), fonts::cjk(16, true), x, y);
-        label(text(heading, "english"), fonts::sans(16, major), zh->x() + zh->width() + 8, y + 2);
+        label(text(heading, "english"), fonts::sans(16, major), zh->x() + zh->width() + 8,
+              y + baselineOffset(zh->font(), fonts::sans(16, major), false));
         y += 28;
     }
 
@@ -215,7 +216,7 @@ TTntForm01::TTntForm01(QWidget* parent) : QWidget(parent)
         } else if (key == QLatin1String("initials")) {
             s.letters(pinyin::alphabetInitials(), 38);
         } else if (key == QLatin1String("finals")) {
-            s.letters(pinyin::alphabetFinals(), 50);
+            s.letters(pinyin::alphabetFinals(), 38);
         } else if (key == QLatin1String("tones")) {
             // mā má mǎ mà ma: each plays its own syllable (the flag stays raised, as for every item here).
             int n = 0;
@@ -226,7 +227,7 @@ TTntForm01::TTntForm01(QWidget* parent) : QWidget(parent)
                 syllable->setFont(fonts::mono(16, true));
                 syllable->setContextMenuPolicy(Qt::NoContextMenu);
                 syllable->adjustSize();
-                syllable->move(x, s.y + 2);
+                syllable->move(x, s.y + baselineOffset(fonts::cjk(16), syllable->font(), false));
                 if (const pinyin::ToneSyllable* found = pinyin::SyllableInventory::instance().byMarked(marked)) {
                     const QString clip = found->clip;
                     QObject::connect(syllable, &ClickLabel::clicked, syllable,
@@ -234,7 +235,7 @@ TTntForm01::TTntForm01(QWidget* parent) : QWidget(parent)
                 }
                 s.edit(text(t, "chinese"), fonts::cjk(16), x + 40, s.y);
                 s.edit(text(t, "name"), fonts::cjk(16), x + 76, s.y);
-                s.label(text(t, "english"), fonts::sans(16), x + 170, s.y + 2);
+                s.label(text(t, "english"), fonts::sans(16), x + 170, s.y + baselineOffset(fonts::cjk(16), fonts::sans(16), false));
                 s.y += 26;
             }
             s.y += 6;
@@ -259,8 +260,13 @@ TTntForm01::TTntForm01(QWidget* parent) : QWidget(parent)
         } else if (key == QLatin1String("writing")) {
             for (const QJsonValue& e : section.value(QLatin1String("examples")).toArray()) {
                 TextLine* rule = s.edit(text(e, "chinese"), fonts::cjk(16), kLeft + 14, s.y);
-                const int x = std::max(kLeft + 290, rule->x() + rule->width() + 8);
-                QLabel* english = s.label(text(e, "english"), fonts::sans(16), x, s.y + 2, kContentWidth - x - 8);
+                int x = std::max(kLeft + 220, rule->x() + rule->width() + 12);
+                if (x > 330) { // a long rule: its English goes below it
+                    s.y += 24;
+                    x = kLeft + 40;
+                }
+                QLabel* english = s.label(text(e, "english"), fonts::sans(16), x,
+                                          s.y + baselineOffset(fonts::cjk(16), fonts::sans(16), false), kContentWidth - x - 8);
                 s.y += std::max(26, english->height() + 6);
             }
             s.y += 6;

@@ -410,6 +410,39 @@ bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* er
             codes[c] = *code;
             ++report.codesFromStrokeTypes;
         }
+        {
+            // How far the learnt table can be trusted: learn from every other character with
+            // stroke types, classify the rest, compare.
+            StrokeClassifier half;
+            QList<QString> held;
+            int n = 0;
+            for (const auto& [c, code] : codes) {
+                const QList<StrokeShape>& s = shapes[c];
+                if (code.size() != s.size())
+                    continue;
+                if (n++ % 2) {
+                    held.append(c);
+                    continue;
+                }
+                for (qsizetype i = 0; i < s.size(); ++i)
+                    half.learn(s[i], code.at(i));
+            }
+            for (const QString& c : held) {
+                const QList<StrokeShape>& s = shapes[c];
+                for (qsizetype i = 0; i < s.size(); ++i) {
+                    ++report.heldOutStrokes;
+                    if (const auto letter = half.classify(s[i])) {
+                        ++report.heldOutStrokesClassified;
+                        report.heldOutStrokesRight += *letter == codes[c].at(i) ? 1 : 0;
+                    }
+                }
+                ++report.heldOutCharacters;
+                if (const auto code = half.classify(s)) {
+                    ++report.heldOutCharactersClassified;
+                    report.heldOutCharactersRight += *code == codes[c] ? 1 : 0;
+                }
+            }
+        }
         for (auto it = orders.begin(); it != orders.end(); ++it)
             if (inSlice(it.key()) && !shapes.count(it.key()))
                 ++report.codesWithoutOutline;
@@ -592,6 +625,15 @@ QString BuildReport::text() const
                      .arg(codesClassified)
                      .arg(codesMissing)
                      .arg(codesWithoutOutline));
+    lines.append(QStringLiteral("  stroke classifier, learnt on half of the typed characters and tried on the other half: "
+                                "%1 of %2 strokes classified, %3 of those right; %4 of %5 characters classified, %6 of those "
+                                "right")
+                     .arg(heldOutStrokesClassified)
+                     .arg(heldOutStrokes)
+                     .arg(heldOutStrokesRight)
+                     .arg(heldOutCharactersClassified)
+                     .arg(heldOutCharacters)
+                     .arg(heldOutCharactersRight));
     lines.append(QStringLiteral("  readings: %1 characters without a reading, %2 overridden; readings with no clip (%3): %4")
                      .arg(charactersWithoutReading)
                      .arg(readingOverrides)

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPolygon>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -205,8 +206,13 @@ QStringList meaningsOf(const QJsonValue& v)
     else
         for (const QJsonValue& m : v.toArray())
             out.append(m.toString());
-    for (QString& m : out)
+    // Cross-references carry numbered pinyin ("variant of 略[lu:e4]"): written with marks like the rest.
+    static const QRegularExpression reference(QStringLiteral(R"(\[((?:[A-Za-z:]+[1-5] ?)+)\])"));
+    for (QString& m : out) {
         m = m.trimmed();
+        for (auto match = reference.match(m); match.hasMatch(); match = reference.match(m, match.capturedStart() + 1))
+            m.replace(match.capturedStart(1), match.capturedLength(1), markPinyin(match.captured(1)));
+    }
     out.removeAll(QString());
     return out;
 }
@@ -524,6 +530,10 @@ bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* er
                 continue;
             ++report.zidianEntries;
             const QStringList meanings = meaningsOf(e[3]);
+            if (meanings.isEmpty()) {
+                ++report.zidianWithoutMeaning;
+                continue;
+            }
             const QString key = words + QLatin1Char('\t') + numbered;
             if (const auto at = byKey.constFind(key); at != byKey.constEnd()) {
                 for (const QString& m : meanings)
@@ -639,7 +649,10 @@ QString BuildReport::text() const
                      .arg(readingOverrides)
                      .arg(readingsWithoutClip.size())
                      .arg(readingsWithoutClip.join(QLatin1Char(' '))));
-    lines.append(QStringLiteral("  dictionary: %1 CC-CEDICT entries, %2 everyday rows marked Y").arg(zidianEntries).arg(zidianMarked));
+    lines.append(QStringLiteral("  dictionary: %1 CC-CEDICT entries (%2 without a meaning left out), %3 everyday rows marked Y")
+                     .arg(zidianEntries)
+                     .arg(zidianWithoutMeaning)
+                     .arg(zidianMarked));
     lines.append(QStringLiteral("  time: ") + timings.join(QStringLiteral(", ")));
     for (const QString& n : notes)
         lines.append(QStringLiteral("  note: ") + n);

@@ -40,6 +40,7 @@ struct BuildReport {
     int readingOverrides = 0;
     int zidianEntries = 0;     // CC-CEDICT entries read
     int zidianMarked = 0;
+    int zidianWithoutMeaning = 0;
     QStringList notes;
     QStringList timings;
 

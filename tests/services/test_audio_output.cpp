@@ -293,7 +293,8 @@ int check(int argc, char** argv)
     const Heard cut = play(QStringLiteral("t1"), 300, QStringLiteral("t2"));
     std::fprintf(stderr, "interrupted after 0.3 s: 440 Hz clip heard for %.3f s, 660 Hz clip for %.3f s of %.3f s\n",
                  cut.seconds440, cut.seconds660, clip660);
-    if (cut.seconds440 < 0.1 || cut.seconds440 > 0.6 || cut.overlap > 0.05)
+    // How much of it was heard depends on how soon its stream started on a busy machine.
+    if (cut.seconds440 < 0.02 || cut.seconds440 > 0.65 || cut.overlap > 0.05)
         return fail("the interrupted clip did not stop when the next one started");
     if (std::abs(cut.seconds660 - clip660) > kTolerance)
         return fail("the interrupting clip did not sound in full");

@@ -8,10 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 
@@ -77,36 +77,45 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The sqlite3 tool: one script, each statement with its parameters set, repeated, timed.
-    QString script = QStringLiteral(".output /dev/null\n.timer on\n");
-    for (const Case& c : cases) {
-        script += QStringLiteral(".parameter clear\n");
+    // The sqlite3 tool: per statement, one process running it `repeats` times and one that only
+    // sets the parameters; the difference over `repeats` is its time per run (its own timer
+    // reports whole milliseconds only).
+    auto cliRun = [&](const Case& c, int times) -> double {
+        QString script = QStringLiteral(".output /dev/null\n");
         for (const auto& [name, value] : c.params)
             script += QStringLiteral(".parameter set %1 %2\n").arg(name, quoted(value));
         QString line = c.text;
         if (!line.trimmed().endsWith(QLatin1Char(';')))
             line += QLatin1Char(';');
-        for (int i = 0; i < repeats; ++i)
+        for (int i = 0; i < times; ++i)
             script += line + QLatin1Char('\n');
-    }
-    QProcess cli;
-    cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
-    if (!cli.waitForStarted()) {
-        std::fprintf(stderr, "sqlite3 command-line tool not found\n");
-        return 1;
-    }
-    cli.write(script.toUtf8());
-    cli.closeWriteChannel();
-    cli.waitForFinished(600000);
-    // ".timer" reports go to the console even while results go to /dev/null.
-    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+        QProcess cli;
+        QElapsedTimer t;
+        t.start();
+        cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file});
+        if (!cli.waitForStarted())
+            return -1.0;
+        cli.write(script.toUtf8());
+        cli.closeWriteChannel();
+        cli.waitForFinished(600000);
+        return cli.exitCode() == 0 ? t.nsecsElapsed() / 1e6 : -1.0;
+    };
     QList<double> cliTimes;
-    for (auto it = runTime.globalMatch(QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError())); it.hasNext();)
-        cliTimes.append(it.next().captured(1).toDouble() * 1000.0);
-    const bool haveCli = cliTimes.size() == cases.size() * repeats;
-    if (!haveCli)
-        std::fprintf(stderr, "sqlite3 gave %lld timings, expected %lld; its column is left out\n",
-                     static_cast<long long>(cliTimes.size()), static_cast<long long>(cases.size() * repeats));
+    bool haveCli = true;
+    const int cliRepeats = std::max(repeats, 201);
+    for (const Case& c : cases) {
+        QList<double> full, empty;
+        for (int i = 0; i < 3; ++i) {
+            full.append(cliRun(c, cliRepeats));
+            empty.append(cliRun(c, 0));
+        }
+        if (median(full) < 0 || median(empty) < 0) {
+            haveCli = false;
+            std::fprintf(stderr, "sqlite3 command-line tool failed on '%s'; its column is left out\n", c.name);
+            break;
+        }
+        cliTimes.append(std::max(0.0, (median(full) - median(empty)) / cliRepeats));
+    }
 
     std::printf("%-28s %8s %10s %10s %7s\n", "statement", "rows", "Qt ms", "sqlite3 ms", "ratio");
     for (qsizetype k = 0; k < cases.size(); ++k) {
@@ -129,21 +138,24 @@ int main(int argc, char** argv)
                 return 1;
             }
             rows = 0;
+            const int columns = q.record().count();
             while (q.next()) {
-                for (int col = 0; col < 3; ++col)
-                    (void)q.value(col);
+                for (int col = 0; col < columns; ++col)
+                    (void)q.value(col).toString();
                 ++rows;
             }
             times.append(t.nsecsElapsed() / 1e6);
         }
         const double ours = median(times);
         if (haveCli) {
-            const double theirs = median(cliTimes.mid(k * repeats, repeats));
+            const double theirs = cliTimes[k];
             std::printf("%-28s %8d %10.3f %10.3f %7.2f\n", c.name, rows, ours, theirs, theirs > 0 ? ours / theirs : 0.0);
         } else {
             std::printf("%-28s %8d %10.3f\n", c.name, rows, ours);
         }
     }
-    std::printf("(median of %d runs each; ratio = Qt / sqlite3)\n", repeats);
+    std::printf("(Qt: median of %d runs, every value read as text; sqlite3: (time of a process running the "
+                "statement %d times - time of one running it 0 times) / %d, median of 3; ratio = Qt / sqlite3)\n",
+                repeats, cliRepeats, cliRepeats);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "strokes/picture.h"
 #include "writing/writing_demo.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -116,8 +117,13 @@ void TTntForm_writtingdemo::showEvent(QShowEvent* event)
 void TTntForm_writtingdemo::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
-        FormDeactivate();
+    if (event->type() != QEvent::ActivationChange || !isVisible() || isActiveWindow())
+        return;
+    // A message box of the window's own takes the activation for a moment: the window stays.
+    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+        if (w == this)
+            return;
+    FormDeactivate();
 }
 
 void TTntForm_writtingdemo::FormShow()

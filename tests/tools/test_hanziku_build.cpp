@@ -20,7 +20,7 @@ using namespace zixue::hanziku;
 
 namespace {
 
-const QString kSlice = QStringLiteral("中土十口女马我山四西乃阿凸及专得只行了的国人爸");
+const QString kSlice = QStringLiteral("中土十口女马我山四西乃阿凸及专得只行了的国人爸略");
 
 QStringList column(const QString& db, const QString& sql, const QVariantList& values = {})
 {
@@ -287,6 +287,10 @@ private slots:
         const QStringList english =
             column(m_db, QStringLiteral("select english from zidian where words = ? and pinyin = ?"), {QStringLiteral("中"), QStringLiteral("zhōng")});
         QVERIFY(english.value(0).startsWith(QStringLiteral("within; among; in; middle; center")));
+        // Pinyin inside cross-references is marked too.
+        const QStringList lue = column(m_db, QStringLiteral("select english from zidian where words = ? and pinyin = ?"),
+                                       {QStringLiteral("略"), QStringLiteral("lüè")});
+        QVERIFY2(lue.value(0).contains(QStringLiteral("variant of 略[lüè]")), qPrintable(lue.value(0)));
         // Everyday words are marked, rare ones and pure cross-references are not.
         const QString flag = QStringLiteral("select biaozhi from zidian where words = ?");
         QCOMPARE(column(m_db, flag, {QStringLiteral("中国")}), QStringList{QStringLiteral("Y")});

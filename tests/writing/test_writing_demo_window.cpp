@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -30,6 +31,7 @@ private slots:
     void refusedClipboard_data();
     void refusedClipboard();
     void deactivationHidesAndStopsPainting();
+    void ownMessageBoxDoesNotHideIt();
     void mainWindowAnimationsDoNotStopTheWindow();
     void windowDoesNotStopTheMainWindow();
     void speedsAreIndependent();
@@ -152,6 +154,18 @@ void TestWritingDemoWindow::deactivationHidesAndStopsPainting()
     // The next show starts afresh from the static drawing.
     TTntForm_writtingdemo::showCharacter("十");
     QCOMPARE(paintedBars(*m_window->picture()), 2);
+}
+
+void TestWritingDemoWindow::ownMessageBoxDoesNotHideIt()
+{
+    TTntForm_writtingdemo::showCharacter("三");
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QMessageBox box(QMessageBox::Information, "Zixue", "text", QMessageBox::Ok, m_window);
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(paintedBars(*m_window->picture()), 3);
 }
 
 void TestWritingDemoWindow::mainWindowAnimationsDoNotStopTheWindow()

@@ -3,6 +3,7 @@
 #include "outline.h"
 #include "pinyin/syllable_inventory.h"
 #include "pinyin_text.h"
+#include "shapes.h"
 #include "stroke_codes.h"
 #include "sweeps.h"
 
@@ -593,7 +594,25 @@ bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* er
 
         phase("zidian");
         importAppendix(writer, options.contentDir, report);
-        report.rows[QStringLiteral("wordbp")] = 0;
+        // Shapes of the reference tabs; their content is checked against the stroke data first, and
+        // a fault fails the build. A slice lacks most of their characters, so it has no shapes.
+        if (sliced) {
+            report.rows[QStringLiteral("wordbp")] = 0;
+        } else {
+            QString why;
+            const auto content = reference::load(options.contentDir + QStringLiteral("/reference"), &why);
+            if (!content)
+                fail(why);
+            ShapeReport shapeReport;
+            checkContentAgainstData(*content, options.outlineDir, orders, shapeReport);
+            const QList<QVariantList> shapeRows = buildShapeRows(*content, options.outlineDir, shapeReport);
+            if (!shapeReport.problems.isEmpty())
+                fail(shapeReport.text());
+            report.rows[QStringLiteral("wordbp")] =
+                writer.insert(QStringLiteral("wordbp"), {"wordname", "strokenumber", "stroke"}, shapeRows);
+            report.notes.append(shapeReport.text().split(QLatin1Char('\n')));
+        }
+        phase("wordbp");
         writer.exec(QStringLiteral("ANALYZE"));
         phase("appendix, analyze");
     } catch (const Failure& f) {

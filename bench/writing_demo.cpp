@@ -3,13 +3,13 @@
 //   Run in a folder holding hanziku.mdb (default character 高, 10 strokes); without the file it
 //   measures a synthetic 10-stroke character in a temporary database. --shots saves the tab
 //   mid-animation and complete as PNG files.
+#include "writing/writing_demo.h"
 #include "database/connection.h"
 #include "services/message_box.h"
 #include "services/procedures.h"
 #include "shell/main_database.h"
 #include "strokes/painter.h"
 #include "strokes/picture.h"
-#include "writing/writing_demo.h"
 #include "writing/writing_tab.h"
 
 #include <QApplication>
@@ -74,7 +74,8 @@ bool writeSyntheticDatabase(const QString& file)
     return true;
 }
 
-struct PauseStats {
+struct PauseStats
+{
     std::vector<double> ms;
     double percentile(double p)
     {
@@ -91,7 +92,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // A message would wait for a click: print it instead.
-    zixue::MessageBox::setHook([](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
+    zixue::MessageBox::setHook(
+        [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
     QString character = QStringLiteral("高");
     QString shots;
     for (int i = 1; i < argc; ++i) {
@@ -142,7 +144,8 @@ int main(int argc, char** argv)
 
     static constexpr std::pair<const char*, int> kSpeeds[] = {
         {"RzRadioButton1", 1}, {"RzRadioButton2", 3}, {"RzRadioButton3", 6}};
-    std::printf("%-6s %10s %10s %8s %10s %12s\n", "speed", "wall ms", "cpu ms", "cpu %", "pauses", "wall/pause");
+    std::printf("%-6s %10s %10s %8s %10s %12s\n", "speed", "wall ms", "cpu ms", "cpu %", "pauses",
+                "wall/pause");
     for (const auto& [radio, speed] : kSpeeds) {
         tab.findChild<QRadioButton*>(QString::fromLatin1(radio))->click();
         count = 0;
@@ -155,8 +158,8 @@ int main(int argc, char** argv)
         tab.findChild<QPushButton*>(QStringLiteral("RzButton8"))->click();
         const double wallMs = double(wall.nsecsElapsed()) / 1e6;
         const double cpu = cpuMs() - cpu0;
-        std::printf("%-6d %10.0f %10.0f %7.1f%% %10d %10.2f ms\n", speed, wallMs, cpu, 100.0 * cpu / wallMs, count,
-                    wallMs / std::max(count, 1));
+        std::printf("%-6d %10.0f %10.0f %7.1f%% %10d %10.2f ms\n", speed, wallMs, cpu, 100.0 * cpu / wallMs,
+                    count, wallMs / std::max(count, 1));
         if (speed == 3 && !shots.isEmpty())
             host.grab().save(shots + QStringLiteral("/writing-complete.png"));
         std::printf("       Delay(1) inside Write: median %.3f ms, p95 %.3f ms, max %.3f ms\n",
@@ -174,7 +177,8 @@ int main(int argc, char** argv)
             zixue::Delay(1);
         const double wallMs = double(wall.nsecsElapsed()) / 1e6;
         const double cpu = cpuMs() - cpu0;
-        std::printf("Delay(1) x %d: %.3f ms each, cpu %.1f%% of one core\n", n, wallMs / n, 100.0 * cpu / wallMs);
+        std::printf("Delay(1) x %d: %.3f ms each, cpu %.1f%% of one core\n", n, wallMs / n,
+                    100.0 * cpu / wallMs);
     }
     return 0;
 }

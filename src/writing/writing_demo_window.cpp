@@ -94,7 +94,10 @@ TTntForm_writtingdemo::~TTntForm_writtingdemo()
         g_instance = nullptr;
 }
 
-TTntForm_writtingdemo* TTntForm_writtingdemo::instance() { return g_instance; }
+TTntForm_writtingdemo* TTntForm_writtingdemo::instance()
+{
+    return g_instance;
+}
 
 void TTntForm_writtingdemo::showCharacter(const QString& character)
 {
@@ -158,7 +161,13 @@ void TTntForm_writtingdemo::drawWholeCharacter()
     }
 }
 
-void TTntForm_writtingdemo::RzButton8Click() { m_demo->write(); }
-void TTntForm_writtingdemo::RzButton9Click() { m_demo->nextStroke(); }
+void TTntForm_writtingdemo::RzButton8Click()
+{
+    m_demo->write();
+}
+void TTntForm_writtingdemo::RzButton9Click()
+{
+    m_demo->nextStroke();
+}
 
 } // namespace zixue

@@ -37,7 +37,10 @@ private slots:
     void speedsAreIndependent();
 
 private:
-    template<typename T> T* get(const char* name) { return m_window->findChild<T*>(QString::fromLatin1(name)); }
+    template <typename T> T* get(const char* name)
+    {
+        return m_window->findChild<T*>(QString::fromLatin1(name));
+    }
     QStringList visibleReadings()
     {
         QStringList captions;
@@ -110,10 +113,15 @@ void TestWritingDemoWindow::refusedClipboard_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("writeMessage");
     // Write uses the rows last loaded (none here) whatever the box holds.
-    QTest::newRow("latin") << "hello" << "Can not include english word!" << "Sorry!Word database has no recorder!";
-    QTest::newRow("two characters") << "三十" << "Only enter One character,sorry!"
+    QTest::newRow("latin") << "hello"
+                           << "Can not include english word!"
+                           << "Sorry!Word database has no recorder!";
+    QTest::newRow("two characters") << "三十"
+                                    << "Only enter One character,sorry!"
                                     << "Sorry!Word database has no recorder!";
-    QTest::newRow("empty") << "" << "" << "Please select a word or enter a word!";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Please select a word or enter a word!";
 }
 
 void TestWritingDemoWindow::refusedClipboard()
@@ -136,13 +144,12 @@ void TestWritingDemoWindow::deactivationHidesAndStopsPainting()
     other.show();
     TTntForm_writtingdemo::showCharacter("三");
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    PauseProbe pauses(
-        [&](int count) {
-            if (count == 30) {
-                other.activateWindow();
-                QTRY_VERIFY(!m_window->isVisible());
-            }
-        });
+    PauseProbe pauses([&](int count) {
+        if (count == 30) {
+            other.activateWindow();
+            QTRY_VERIFY(!m_window->isVisible());
+        }
+    });
     QTest::mouseClick(get<QPushButton>("RzButton8"), Qt::LeftButton);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(pauses.count, 30); // stopped at its next test

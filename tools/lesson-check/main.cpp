@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     if (voices) {
         QSet<QString> seen;
         for (const lessons::LessonUnit& unit : units)
-            for (const auto* item : lessons::flatItems(unit.course)) {
+            for (const auto* item : lessons::flatItems(unit.course) + lessons::flatItems(unit.words)) {
                 if (item->kind != lessons::ItemKind::Expression && item->kind != lessons::ItemKind::Line)
                     continue;
                 if (seen.contains(item->clips))

@@ -82,7 +82,7 @@ std::optional<QString> strokeCode(const QString& code, const QList<StrokeShape>&
 QString StrokeClassifier::shapeKey(const StrokeShape& shape)
 {
     // Directions in eight sectors of the corners that survive a simplification relative to the
-    // stroke's size; a one-segment stroke also says whether it is short.
+    // stroke's size, then whether the stroke is short, middling or long.
     double length = 0.0;
     for (qsizetype i = 1; i < shape.median.size(); ++i)
         length += std::hypot(shape.median[i].x() - shape.median[i - 1].x(), shape.median[i].y() - shape.median[i - 1].y());
@@ -97,8 +97,7 @@ QString StrokeClassifier::shapeKey(const StrokeShape& shape)
         if (key.isEmpty() || key.back() != c)
             key += c;
     }
-    if (key.size() <= 1)
-        key += length < 30.0 ? QLatin1Char('s') : length < 90.0 ? QLatin1Char('m') : QLatin1Char('l');
+    key += length < 30.0 ? QLatin1Char('s') : length < 90.0 ? QLatin1Char('m') : QLatin1Char('l');
     return key;
 }
 

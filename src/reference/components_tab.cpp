@@ -19,8 +19,9 @@ namespace {
 constexpr int kTop = 26;       // first row
 constexpr int kRowHeight = 26; // row pitch
 constexpr int kFormsColumn = 72;
-constexpr int kExamplesColumn = 226;
-constexpr int kItemPitch = 33;
+constexpr int kExamplesColumn = 242;
+constexpr int kFormPitch = 33;
+constexpr int kExamplePitch = 28;
 constexpr int kWidth = 363;
 } // namespace
 
@@ -68,7 +69,7 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
                 item->setGeometry(x, y, 25, 24);
             }
             connect(item, &ClickLabel::clicked, this, [this, key = form.key] { formClick(key); });
-            x += kItemPitch;
+            x += kFormPitch;
         }
 
         x = kExamplesColumn + 6;
@@ -80,7 +81,7 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
             word->setGeometry(x, y, 24, 24);
             connect(word, &ClickLabel::clicked, this,
                     [this, word, set = example.highlight] { exampleClick(word, set); });
-            x += kItemPitch;
+            x += kExamplePitch;
         }
     }
     table->resize(kWidth, height);

@@ -42,9 +42,8 @@ QLabel* makeHeader(const QString& objectName, const QString& caption, QWidget* p
     auto* label = new QLabel(caption, parent);
     label->setObjectName(objectName);
     label->setFont(fonts::sans(13));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, kActiveCaption.darker(140));
-    label->setPalette(p);
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; padding: 0 1px; }")
+                             .arg(kActiveCaption.name()));
     label->adjustSize();
     label->move(at);
     return label;

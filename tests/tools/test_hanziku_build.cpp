@@ -9,6 +9,7 @@
 #include "strokes/stroke_record.h"
 #include "support/test_support.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -75,12 +76,24 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         const QString root = zixue::test::sourceDir();
-        m_packages = m_dir.filePath(QStringLiteral("packages.json"));
-        QProcess node;
-        node.start(QStringLiteral("node"), {root + QStringLiteral("/tools/hanziku-build/export-packages.mjs"),
-                                            root + QStringLiteral("/data"), m_packages});
-        QVERIFY2(node.waitForFinished(180000), "node did not finish");
-        QVERIFY2(node.exitCode() == 0, node.readAllStandardError().constData());
+        // The data build has exported the packages already; exporting them again takes minutes on a
+        // busy machine. Only a stale or missing export is made anew.
+        const QString exported = QString::fromLocal8Bit(qgetenv("ZIXUE_PACKAGES_JSON")).isEmpty()
+                                     ? QString::fromLocal8Bit(qgetenv("ZIXUE_APP_DIR")) + QStringLiteral("/../hanziku/packages.json")
+                                     : QString::fromLocal8Bit(qgetenv("ZIXUE_PACKAGES_JSON"));
+        const QFileInfo exportInfo(exported);
+        if (exportInfo.exists() &&
+            exportInfo.lastModified() >= QFileInfo(root + QStringLiteral("/data/package-lock.json")).lastModified() &&
+            exportInfo.lastModified() >= QFileInfo(root + QStringLiteral("/tools/hanziku-build/export-packages.mjs")).lastModified()) {
+            m_packages = exportInfo.absoluteFilePath();
+        } else {
+            m_packages = m_dir.filePath(QStringLiteral("packages.json"));
+            QProcess node;
+            node.start(QStringLiteral("node"), {root + QStringLiteral("/tools/hanziku-build/export-packages.mjs"),
+                                                root + QStringLiteral("/data"), m_packages});
+            QVERIFY2(node.waitForFinished(540000), "node did not finish");
+            QVERIFY2(node.exitCode() == 0, node.readAllStandardError().constData());
+        }
         m_db = m_dir.filePath(QStringLiteral("hanziku.mdb"));
         QString error;
         QVERIFY2(buildDatabase(options(m_db), m_report, &error), qPrintable(error));

@@ -1,5 +1,7 @@
 #include "reference/reference_widgets.h"
 
+#include "reference/reference_content.h"
+
 #include "database/query.h"
 #include "database/statements.h"
 #include "services/colours.h"
@@ -82,6 +84,20 @@ QImage shapeThumbnail(const QStringList& records, const QList<int>& marked, QSiz
         p.fillPath(path, marked.contains(i + 1) ? Qt::red : Qt::black);
     }
     return image;
+}
+
+bool drawShapePictures(Connection& connection, const QHash<QString, QLabel*>& pictures)
+{
+    const QHash<QString, QStringList> records = readShapeRecords(connection);
+    if (records.isEmpty())
+        return false;
+    const reference::Content& content = reference::builtIn();
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+        const reference::ShapeSource* source = content.shape(it.key());
+        it.value()->setPixmap(QPixmap::fromImage(
+            shapeThumbnail(records.value(it.key()), source ? source->marked : QList<int>{}, it.value()->size())));
+    }
+    return true;
 }
 
 } // namespace zixue

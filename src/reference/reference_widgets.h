@@ -23,4 +23,8 @@ QHash<QString, QStringList> readShapeRecords(Connection& connection);
 // A small picture of a shape: its outlines, black (marked strokes red, 1-based), on the light ground.
 QImage shapeThumbnail(const QStringList& records, const QList<int>& marked, QSize size);
 
+// Draws the shape picture of every label (by shape key) from table wordbp. False when the
+// database could not be read, so a later show can try again.
+bool drawShapePictures(Connection& connection, const QHash<QString, QLabel*>& pictures);
+
 } // namespace zixue

@@ -94,16 +94,10 @@ void BasicStrokesTab::exampleClick(QLabel* label, int position)
 
 void BasicStrokesTab::drawPictures()
 {
-    const QHash<QString, QStringList> records = readShapeRecords(m_db.connection());
-    if (records.isEmpty())
-        return;
-    m_picturesDrawn = true;
-    const reference::Content& content = reference::builtIn();
-    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
-        const reference::ShapeSource* source = content.shape(it.key());
-        it.value()->setPixmap(QPixmap::fromImage(
-            shapeThumbnail(records.value(it.key()), source ? source->marked : QList<int>{}, it.value()->size())));
-    }
+    QHash<QString, QLabel*> labels;
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        labels.insert(it.key(), it.value());
+    m_picturesDrawn = drawShapePictures(m_db.connection(), labels);
 }
 
 void BasicStrokesTab::showEvent(QShowEvent* event)

@@ -10,6 +10,8 @@ inline constexpr char kWordStrokes[] =
     "select * from   wordstroke   where wordname = :wname order by strokenumber;";
 // wordbp: strokes of a stroke or component shape
 inline constexpr char kShapeStrokes[] = "select * from   wordbp   where wordname = :wname order by strokenumber;";
+// wordbp: every shape at once, for the small pictures of the reference tabs
+inline constexpr char kAllShapes[] = "select wordname, strokenumber, stroke from wordbp order by wordname, strokenumber;";
 // wordpy: readings of a character (natural order)
 inline constexpr char kReadings[] = "select pinyin from   wordpy   where wordname = :wname;";
 // wordpf: clip of a reading

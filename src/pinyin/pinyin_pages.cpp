@@ -1,14 +1,21 @@
 #include "pinyin/pinyin_pages.h"
 
-#include <QWidget>
+#include "pinyin/alphabet_page.h"
+#include "pinyin/syllable_page.h"
 
 namespace zixue::pinyin {
 
 QWidget* createPinyinPage(const QString& formName)
 {
-    auto* page = new QWidget;
-    page->setObjectName(formName);
-    page->setFixedSize(603, 414);
+    QWidget* page = nullptr;
+    if (formName == QLatin1String("TntFormwpin"))
+        page = new TTntFormwpin;
+    else if (formName.size() == 9 && formName.startsWith(QLatin1String("TntFormw")) &&
+             !SyllableInventory::instance().page(formName.at(8)).isEmpty())
+        page = new SyllablePage(formName.at(8));
+    else
+        return nullptr;
+    page->hide();
     return page;
 }
 

@@ -178,26 +178,29 @@ NavigationTree::NavigationTree(const QString& objectName, const QStringList& cap
     setRootIsDecorated(false);
     setColumnCount(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true); // highlight the item under the mouse
     setFont(fonts::sans(16));
     for (const QString& caption : captions)
         addTopLevelItem(new QTreeWidgetItem(QStringList{caption}));
     setCurrentItem(nullptr);
     clearSelection();
-    connect(this, &QTreeWidget::currentItemChanged, this, [this] { emit chosen(); });
+    // The selection, not the current item: tabbing into the tree makes a node current without
+    // selecting it, and that must choose nothing.
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { emit chosen(); });
     connect(this, &QTreeWidget::itemClicked, this, [this] { emit chosen(); });
 }
 
 int NavigationTree::selectedPosition() const
 {
-    const QTreeWidgetItem* item = currentItem();
-    return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.first());
 }
 
 QString NavigationTree::selectedCaption() const
 {
-    const QTreeWidgetItem* item = currentItem();
-    return item ? item->text(0) : QString();
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text(0);
 }
 
 bool ChineseOnlyKeyFilter::isBlockedKey(const QString& text)

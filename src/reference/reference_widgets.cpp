@@ -1,0 +1,75 @@
+#include "reference/reference_widgets.h"
+
+#include "database/query.h"
+#include "database/statements.h"
+#include "services/colours.h"
+#include "services/fonts.h"
+#include "strokes/stroke_record.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+namespace zixue {
+
+QWidget* makeRule(QWidget* parent, const QRect& geometry)
+{
+    static const QColor kMenuHighlight{51, 153, 255};
+    auto* rule = new QWidget(parent);
+    rule->setGeometry(geometry);
+    rule->setAutoFillBackground(true);
+    QPalette p = rule->palette();
+    p.setColor(QPalette::Window, kMenuHighlight);
+    rule->setPalette(p);
+    return rule;
+}
+
+QLabel* makeHeader(const QString& objectName, const QString& caption, QWidget* parent, QPoint at)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(objectName);
+    label->setFont(fonts::sans(13, true));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, kActiveCaption.darker(130));
+    label->setPalette(p);
+    label->adjustSize();
+    label->move(at);
+    return label;
+}
+
+QHash<QString, QStringList> readShapeRecords(Connection& connection)
+{
+    QHash<QString, QStringList> shapes;
+    Query query(connection, QStringLiteral("ShapePictures"), nullptr);
+    if (!query.run(QString::fromLatin1(sql::kAllShapes)))
+        return shapes;
+    for (int row = 0; row < query.recordCount(); ++row)
+        shapes[query.text(row, QStringLiteral("wordname"))].append(query.text(row, QStringLiteral("stroke")));
+    query.close();
+    return shapes;
+}
+
+QImage shapeThumbnail(const QStringList& records, const QList<int>& marked, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kWindow);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // The records are in 250 x 250 picture coordinates; keep their proportions.
+    const double scale = std::min(size.width(), size.height()) / 250.0;
+    p.translate((size.width() - 250 * scale) / 2, (size.height() - 250 * scale) / 2);
+    p.scale(scale, scale);
+    for (int i = 0; i < records.size(); ++i) {
+        const auto outline = parseOutline(records[i].section(QLatin1Char('}'), 0, 0));
+        if (!outline || outline->size() < 3)
+            continue;
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QPolygon(*outline)));
+        path.closeSubpath();
+        p.fillPath(path, marked.contains(i + 1) ? Qt::red : Qt::black);
+    }
+    return image;
+}
+
+} // namespace zixue

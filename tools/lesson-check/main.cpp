@@ -1,0 +1,62 @@
+// Checks the lesson content against the unit catalogue and the syllable numbering, and prints the
+// per-unit table. With --voices it prints, for the sound build, every sentence recording the lessons
+// play: folder, clip, pinyin, the syllable clips that voice it, Chinese, English (tab-separated).
+//
+//   lesson-check [--voices] [content/lessons]     (no folder: the content compiled into the program)
+#include "lessons/lesson_check.h"
+#include "pinyin/syllable_inventory.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTextStream>
+
+using namespace zixue;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+
+    QStringList args = app.arguments().mid(1);
+    const bool voices = args.removeAll(QStringLiteral("--voices")) > 0;
+    if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')))) {
+        err << "usage: lesson-check [--voices] [lesson folder]\n";
+        return 2;
+    }
+    QStringList errors;
+    const QMap<int, lessons::LessonUnit> units = lessons::loadLessonUnits(args.value(0), &errors);
+    const auto& inventory = pinyin::SyllableInventory::instance();
+
+    if (voices) {
+        QSet<QString> seen;
+        for (const lessons::LessonUnit& unit : units)
+            for (const auto* item : lessons::flatItems(unit.course)) {
+                if (item->kind != lessons::ItemKind::Expression && item->kind != lessons::ItemKind::Line)
+                    continue;
+                if (seen.contains(item->clips))
+                    continue;
+                seen.insert(item->clips);
+                const QString folder = QString(item->folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+                out << folder << '\t' << item->clips << '\t' << item->pinyin << '\t'
+                    << lessons::voiceClips(item->pinyin, inventory).join(QLatin1Char(';')) << '\t' << item->chinese
+                    << '\t' << item->english << '\n';
+            }
+        return errors.isEmpty() ? 0 : 1;
+    }
+
+    const lessons::CheckReport report = lessons::checkLessons(units, inventory);
+    out << report.table();
+    out.flush();
+    errors.append(report.errors);
+    for (const QString& e : errors)
+        err << "lesson-check: " << e << '\n';
+    if (!errors.isEmpty()) {
+        err << "lesson-check: " << errors.size() << " fault(s)\n";
+        return 1;
+    }
+    out << "lesson content: all written units agree with the catalogue\n";
+    return 0;
+}

@@ -14,7 +14,7 @@ const pinyin = require('./pinyin.js');
 const speech = require('./speech.js');
 
 // Bump to rebuild everything (changes to a recipe's parameters are hashed on their own).
-const RECIPE_VERSION = '1';
+const RECIPE_VERSION = '2';
 
 const RATE = 44100;
 const LOUDNESS_TARGET = -20; // LUFS, measured on the clip looped to 3 s (short clips lack 400 ms blocks)
@@ -162,17 +162,16 @@ function unit(voice, syllable, tone) {
   return u;
 }
 
-function finishUnit(name, key, how, kind, produce) {
+// Units are kept as made; their loudness is measured once and applied when a clip uses them.
+function finishUnit(name, key, how, kind, produce, deps = []) {
   const file = path.join(unitDir, `${name}.wav`);
   return {
-    name, file, key, how, kind,
+    name, file, key, how, kind, deps, lufs: NaN,
     async make() {
-      const raw = tmp();
-      await produce(raw);
-      const gain = LOUDNESS_TARGET - (await loudness(raw));
-      await sox(raw, file + '.part.wav', 'gain', gain.toFixed(2));
-      fs.renameSync(file + '.part.wav', file);
-      fs.rmSync(raw, { force: true });
+      const part = `${file}.part.wav`;
+      await produce(part);
+      this.lufs = await loudness(part);
+      fs.renameSync(part, file);
     },
   };
 }
@@ -182,7 +181,7 @@ function planUnit(voice, syllable, tone, name) {
     const w = unit('w', syllable, tone);
     if (!w) return null;
     return finishUnit(name, sha1(RECIPE_VERSION, 'child', CHILD_PITCH, w.key), `${w.how}, child voice`,
-      w.kind, (out) => sox(w.file, out, 'pitch', String(CHILD_PITCH)));
+      w.kind, (out) => sox(w.file, out, 'pitch', String(CHILD_PITCH)), [w]);
   }
   if (voice === 'w') {
     const src = recording(syllable, tone, 'w');
@@ -193,7 +192,7 @@ function planUnit(voice, syllable, tone, name) {
     const m = unit('m', syllable, tone);
     if (!m) return null;
     return finishUnit(name, sha1(RECIPE_VERSION, 'female', FEMALE_PITCH, m.key), `${m.how}, pitched up`,
-      'derived', (out) => sox(m.file, out, 'pitch', String(FEMALE_PITCH)));
+      'derived', (out) => sox(m.file, out, 'pitch', String(FEMALE_PITCH)), [m]);
   }
   const src = recording(syllable, tone, 'm');
   if (src) {
@@ -256,24 +255,28 @@ function folderUnit(folder, skip = 0) {
 
 const clips = []; // {folder, name, key, how, kind, units, make()}
 
-// Fade, pad, normalise and encode a WAV into the clip file.
-async function finishClip(wav, out) {
-  const shaped = tmp();
-  await sox(wav, shaped, 'fade', 't', String(FADE_IN), '-0', String(FADE_OUT), 'pad', String(PAD), String(PAD));
-  const gain = LOUDNESS_TARGET - (await loudness(shaped));
-  await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', shaped, '-af', `volume=${gain.toFixed(2)}dB`,
-    ...WMA, '-f', 'asf', out + '.part']);
-  fs.renameSync(out + '.part', out);
-  fs.rmSync(shaped, { force: true });
+function encode(wav, gain, out) {
+  return run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', wav, '-af', `volume=${gain.toFixed(2)}dB`,
+    ...WMA, '-f', 'asf', out + '.part']).then(() => fs.renameSync(out + '.part', out));
 }
 
 const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, PAD, LOUDNESS_TARGET, WMA].join(' ');
 
-function singleClip(folder, name, u) {
+// One syllable: fade, pad and encode in one pass. The gain comes from the unit's measured loudness
+// and the silence the padding adds to the looped measurement.
+function singleClip(folder, name, u, label) {
   clips.push({
-    folder, name, how: u.how, kind: u.kind, units: [u],
+    folder, name, how: label ? `${label}: ${u.how}` : u.how, kind: u.kind, units: [u],
     key: sha1(CLIP_PARAMS, 'single', u.key),
-    make: (out) => finishClip(u.file, out),
+    async make(out) {
+      const d = wavSeconds(u.file);
+      const gain = LOUDNESS_TARGET - u.lufs - 10 * Math.log10(d / (d + 2 * PAD));
+      const fx = [`afade=t=in:d=${FADE_IN}`, `afade=t=out:st=${Math.max(0, d - FADE_OUT).toFixed(4)}:d=${FADE_OUT}`,
+        `adelay=${PAD * 1000}:all=1`, `apad=pad_dur=${PAD}`, `volume=${gain.toFixed(2)}dB`];
+      await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', u.file, '-af', fx.join(','),
+        ...WMA, '-f', 'asf', out + '.part']);
+      fs.renameSync(out + '.part', out);
+    },
   });
 }
 
@@ -302,14 +305,16 @@ function spokenClip(folder, name, voice, text, options = {}) {
     key: sha1(CLIP_PARAMS, 'spoken', JSON.stringify(parts.map((p) => p.unit ? p.unit.key : p.gap)),
       options.maxSeconds || 0, speech.TEMPO),
     async make(out) {
-      const files = parts.map((p) => (p.unit ? p.unit.file : gapFile(p.gap)));
-      const joined = tmp();
+      // Each syllable at the same loudness, then the whole line normalised once more.
+      const inputs = parts.flatMap((p) => (p.unit
+        ? ['-v', (10 ** ((LOUDNESS_TARGET - p.unit.lufs) / 20)).toFixed(4), p.unit.file] : [gapFile(p.gap)]));
+      const seconds = parts.reduce((s, p) => s + wavSeconds(p.unit ? p.unit.file : gapFile(p.gap)), 0);
       // Names must stay short: speed up just enough to fit.
-      const t = options.maxSeconds
-        ? Math.max(speech.TEMPO, files.reduce((s, f) => s + wavSeconds(f), 0) / options.maxSeconds)
-        : speech.TEMPO;
-      await sox(files, joined, 'tempo', '-s', t.toFixed(3));
-      await finishClip(joined, out);
+      const t = options.maxSeconds ? Math.max(speech.TEMPO, seconds / options.maxSeconds) : speech.TEMPO;
+      const joined = tmp();
+      await sox(inputs, '-e', 'floating-point', '-b', '32', joined, 'tempo', '-s', t.toFixed(3),
+        'fade', 't', String(FADE_IN), '-0', String(FADE_OUT), 'pad', String(PAD), String(PAD));
+      await encode(joined, LOUDNESS_TARGET - (await loudness(joined)), out);
       fs.rmSync(joined, { force: true });
     },
   });
@@ -422,7 +427,7 @@ async function main() {
   for (const row of inventory) {
     const u = unit('m', row.syllable, row.tone);
     if (!u) { problems.push(`word/${row.clip}: no recording for ${row.marked}`); continue; }
-    singleClip('word', row.clip, u);
+    singleClip('word', row.clip, u, row.marked);
   }
   for (const [name, folder] of Object.entries(SPELLING)) {
     const u = folderUnit(folder);
@@ -450,14 +455,26 @@ async function main() {
   // Units first (several clips share one), then the clips.
   const unitManifestFile = path.join(cacheDir, 'units.json');
   const unitManifest = loadManifest(unitManifestFile);
-  const neededUnits = [...new Set(clips.flatMap((c) => c.units))];
-  const staleUnits = neededUnits.filter((u) => unitManifest[u.name] !== u.key || !fs.existsSync(u.file));
+  const neededUnits = [];
+  const seen = new Set();
+  const need = (u) => {
+    if (seen.has(u)) return;
+    seen.add(u);
+    u.deps.forEach(need);
+    neededUnits.push(u);
+  };
+  clips.forEach((c) => c.units.forEach(need));
+  for (const u of neededUnits) {
+    const m = unitManifest[u.name];
+    if (m && m.key === u.key && fs.existsSync(u.file)) u.lufs = m.lufs;
+  }
+  const staleUnits = neededUnits.filter((u) => Number.isNaN(u.lufs));
   // A derived unit may read another unit (k from w, w from m): build in dependency order.
   const depth = (u) => (u.name.startsWith('k-') ? 2 : u.name.startsWith('w-') ? 1 : 0);
   for (const level of [0, 1, 2]) {
     await pool(staleUnits.filter((u) => depth(u) === level), async (u) => {
       await u.make();
-      unitManifest[u.name] = u.key;
+      unitManifest[u.name] = { key: u.key, lufs: u.lufs };
     }, `syllable units (level ${level})`);
     fs.writeFileSync(unitManifestFile, JSON.stringify(unitManifest));
   }

@@ -48,6 +48,7 @@ function toZhuyin(syllable) {
   if ('jqx'.includes(initial) && fin.startsWith('u')) fin = 'ü' + fin.slice(1);
   if ('jqx'.includes(initial) && !fin.startsWith('i') && !fin.startsWith('ü')) return null;
   if (fin === 'ue') return null; // only after j q x (handled above) or as üe
+  if (fin.startsWith('ü') && !'nljqx'.includes(initial)) return null;
   const z = FINALS[fin];
   return z ? INITIALS[initial] + z : null;
 }

@@ -29,16 +29,16 @@ const FEMALE_SILENT = new Set(['ㄏㄡ2', 'ㄏㄡ3', 'ㄏㄡ4']);
 const FEMALE_PITCH = 1300; // cents from the male to the female speaker (medians 145 and 308 Hz)
 const CHILD_PITCH = 400; // cents up from the female voice, formants move with it
 
-// Tone contours of the male speaker in Chao-like levels at the start, middle and end of the syllable
-// (measured on his ma1-ma4: level 1 = 90 Hz, level 5 = 170 Hz, about 275 cents a level).
-const CENTS_PER_LEVEL = 275;
+// Pitch contours (Hz) of the male speaker at 0, 1/4, 1/2, 3/4 and the end of a syllable, measured
+// with Praat on his ma1, ma2, ma3, ma4 and a (light).
 const CONTOUR = {
-  1: [4.2, 4.2, 4.2],
-  2: [1.8, 1.8, 3.5],
-  3: [1.2, 1.0, 1.0],
-  4: [5.0, 3.5, 1.2],
-  0: [2.6, 2.2, 1.8],
+  1: [138, 138, 138, 136, 134],
+  2: [97, 98, 101, 111, 127],
+  3: [104, 99, 95, 89, 80],
+  4: [149, 164, 171, 150, 94],
+  0: [125, 118, 108, 96, 90],
 };
+const cents = (hz) => 1200 * Math.log2(hz / 100);
 const LIGHT_TEMPO = 1.6; // light tones are short
 
 // Syllables with no recording in any tone: joined from the onset of one recording and the rest
@@ -55,7 +55,8 @@ function usage() {
   process.exit(2);
 }
 
-const buildDir = path.resolve(process.argv[2] || usage());
+const asTool = require.main === module;
+const buildDir = path.resolve((asTool && process.argv[2]) || (asTool ? usage() : '.'));
 const root = path.resolve(__dirname, '..', '..');
 const voiceDir = process.env.ZIXUE_VOICE_DIR || '/usr/share/gcin-voice/ogg';
 const soundDir = path.join(buildDir, 'app', 'sound');
@@ -91,9 +92,15 @@ function run(cmd, args) {
   });
 }
 
-// Seconds of a 16-bit mono WAV written by sox (fixed 44-byte header).
+// Seconds of a mono WAV written by sox (16-bit units, 32-bit float joins).
 function wavSeconds(file) {
-  return Math.max(0, fs.statSync(file).size - 44) / 2 / RATE;
+  const fd = fs.openSync(file, 'r');
+  const head = Buffer.alloc(128);
+  fs.readSync(fd, head, 0, 128, 0);
+  fs.closeSync(fd);
+  const bytes = head.readUInt16LE(34) / 8 || 2;
+  const data = head.indexOf('data');
+  return Math.max(0, fs.statSync(file).size - (data > 0 ? data + 8 : 44)) / bytes / RATE;
 }
 
 // Integrated loudness (LUFS) of a WAV, looped to at least 3 s so that short clips are measured too.
@@ -129,21 +136,23 @@ function recording(syllable, tone, speaker) {
 }
 
 function contourCost(from, to) {
-  return CONTOUR[to].reduce((s, v, i) => s + Math.abs(v - CONTOUR[from][i]), 0);
+  return CONTOUR[to].reduce((sum, hz, i) => sum + Math.abs(cents(hz) - cents(CONTOUR[from][i])), 0);
 }
 
-// Pitch effects turning a syllable said in tone `from` into tone `to` over `seconds`.
+// Pitch effects turning a syllable said in tone `from` into tone `to` over `seconds`: a shift to the
+// wanted start, then one bend per quarter of the syllable.
 function toneEffects(from, to, seconds) {
-  const d = CONTOUR[to].map((v, i) => Math.round((v - CONTOUR[from][i]) * CENTS_PER_LEVEL));
+  const d = CONTOUR[to].map((hz, i) => Math.round(cents(hz) - cents(CONTOUR[from][i])));
   // sox refuses bends of 0 cents and bends reaching the very end: skip the first, stop short.
-  const half = (seconds * 0.48).toFixed(3);
+  const quarter = (seconds * 0.24).toFixed(3);
   const fx = [];
   if (d[0] !== 0) fx.push('pitch', String(d[0]));
   const bends = [];
   let wait = 0;
-  for (const cents of [d[1] - d[0], d[2] - d[1]]) {
-    if (cents === 0) { wait += Number(half); continue; }
-    bends.push(`${wait.toFixed(3)},${cents},${half}`);
+  for (let i = 1; i < d.length; i++) {
+    const c = d[i] - d[i - 1];
+    if (c === 0) { wait += Number(quarter); continue; }
+    bends.push(`${wait.toFixed(3)},${c},${quarter}`);
     wait = 0;
   }
   if (bends.length) fx.push('bend', ...bends);
@@ -205,7 +214,7 @@ function planUnit(voice, syllable, tone, name) {
     .sort((a, b) => (a === 0) - (b === 0) || contourCost(a, tone) - contourCost(b, tone))[0];
   if (from !== undefined) {
     const fsrc = recording(syllable, from, 'm');
-    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', TRIM, JSON.stringify(CONTOUR), CENTS_PER_LEVEL,
+    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', TRIM, JSON.stringify(CONTOUR),
       LIGHT_TEMPO, from, tone, fileHash(fsrc)), `tone ${from} recording bent to tone ${tone}`, 'derived',
     async (out) => {
       const trimmed = tmp();
@@ -255,27 +264,30 @@ function folderUnit(folder, skip = 0) {
 
 const clips = []; // {folder, name, key, how, kind, units, make()}
 
-function encode(wav, gain, out) {
-  return run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', wav, '-af', `volume=${gain.toFixed(2)}dB`,
-    ...WMA, '-f', 'asf', out + '.part']).then(() => fs.renameSync(out + '.part', out));
+// ffmpeg's WMA decoder drops the first frame (2048 samples): that much extra silence goes in front
+// so the clip still starts with its own padding when played.
+const WMA_FRAME = 2048;
+
+// Normalise a faded WAV (loudness of the speech itself, without the padding), pad and encode it.
+async function finishClip(wav, out) {
+  const gain = LOUDNESS_TARGET - (await loudness(wav));
+  const fx = [`adelay=${WMA_FRAME + Math.round(PAD * RATE)}S:all=1`, `apad=pad_dur=${PAD}`, `volume=${gain.toFixed(2)}dB`];
+  await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', wav, '-af', fx.join(','),
+    ...WMA, '-f', 'asf', out + '.part']);
+  fs.renameSync(out + '.part', out);
 }
 
-const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, PAD, LOUDNESS_TARGET, WMA].join(' ');
+const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, PAD, LOUDNESS_TARGET, WMA, WMA_FRAME].join(' ');
 
-// One syllable: fade, pad and encode in one pass. The gain comes from the unit's measured loudness
-// and the silence the padding adds to the looped measurement.
 function singleClip(folder, name, u, label) {
   clips.push({
     folder, name, how: label ? `${label}: ${u.how}` : u.how, kind: u.kind, units: [u],
     key: sha1(CLIP_PARAMS, 'single', u.key),
     async make(out) {
-      const d = wavSeconds(u.file);
-      const gain = LOUDNESS_TARGET - u.lufs - 10 * Math.log10(d / (d + 2 * PAD));
-      const fx = [`afade=t=in:d=${FADE_IN}`, `afade=t=out:st=${Math.max(0, d - FADE_OUT).toFixed(4)}:d=${FADE_OUT}`,
-        `adelay=${PAD * 1000}:all=1`, `apad=pad_dur=${PAD}`, `volume=${gain.toFixed(2)}dB`];
-      await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', u.file, '-af', fx.join(','),
-        ...WMA, '-f', 'asf', out + '.part']);
-      fs.renameSync(out + '.part', out);
+      const faded = tmp();
+      await sox(u.file, faded, 'fade', 't', String(FADE_IN), '-0', String(FADE_OUT));
+      await finishClip(faded, out);
+      fs.rmSync(faded, { force: true });
     },
   });
 }
@@ -313,8 +325,8 @@ function spokenClip(folder, name, voice, text, options = {}) {
       const t = options.maxSeconds ? Math.max(speech.TEMPO, seconds / options.maxSeconds) : speech.TEMPO;
       const joined = tmp();
       await sox(inputs, '-e', 'floating-point', '-b', '32', joined, 'tempo', '-s', t.toFixed(3),
-        'fade', 't', String(FADE_IN), '-0', String(FADE_OUT), 'pad', String(PAD), String(PAD));
-      await encode(joined, LOUDNESS_TARGET - (await loudness(joined)), out);
+        'fade', 't', String(FADE_IN), '-0', String(FADE_OUT));
+      await finishClip(joined, out);
       fs.rmSync(joined, { force: true });
     },
   });
@@ -540,7 +552,11 @@ function writeReport(problems, ms, built) {
   console.log(text);
 }
 
-main().catch((e) => {
-  console.error(`sound-build: ${e.message}`);
-  process.exit(1);
-});
+module.exports = { toneEffects, CONTOUR };
+
+if (asTool) {
+  main().catch((e) => {
+    console.error(`sound-build: ${e.message}`);
+    process.exit(1);
+  });
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 'use strict';
 // Listening by measurement: length, loudness and pitch of clips.
-// usage: measure.js [--female|--child] FILE.wma...   prints seconds, LUFS, peak dBFS and the pitch contour (Hz at
+// usage: measure.js [--female|--child] FILE.wma...   prints seconds, LUFS (of the speech), peak dBFS and the pitch contour (Hz at
 // the start, middle and end of the voiced part).
 
 const fs = require('fs');
@@ -35,6 +35,20 @@ async function loudness(file, length) {
   return { lufs: i ? Number(i[1]) : NaN, peak: p ? Number(p[1]) : NaN };
 }
 
+// Loudness of the speech itself: the clip decoded with the silence at both ends removed (as the
+// build normalises it), looped as above.
+async function speechLoudness(file) {
+  const wav = path.join(os.tmpdir(), `measure-${process.pid}-${Math.random().toString(36).slice(2)}.wav`);
+  try {
+    const trim = 'silenceremove=start_periods=1:start_threshold=-60dB:detection=peak';
+    await run('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-y', '-i', file, '-af',
+      `${trim},areverse,${trim},areverse`, '-ac', '1', '-c:a', 'pcm_s16le', wav]);
+    return await loudness(wav, await seconds(wav));
+  } finally {
+    fs.rmSync(wav, { force: true });
+  }
+}
+
 function median(values) {
   const v = [...values].sort((a, b) => a - b);
   return v.length ? v[Math.floor(v.length / 2)] : NaN;
@@ -57,7 +71,7 @@ async function pitch(file, floor = 75, ceiling = 250) {
   }
 }
 
-module.exports = { seconds, loudness, pitch, run };
+module.exports = { seconds, loudness, speechLoudness, pitch, run };
 
 if (require.main === module) {
   (async () => {
@@ -67,7 +81,7 @@ if (require.main === module) {
       if (file === '--female') { range = [150, 500]; continue; }
       if (file === '--child') { range = [200, 700]; continue; }
       const s = await seconds(file);
-      const l = await loudness(file, s);
+      const l = await speechLoudness(file);
       const p = await pitch(file, ...range);
       console.log(`${path.basename(file)}\t${s.toFixed(3)}\t${l.lufs.toFixed(1)}\t${l.peak.toFixed(1)}\t${p.contour.map((x) => Math.round(x)).join(' / ')}`);
     }

@@ -114,7 +114,7 @@ test('every clip decodes, lasts long enough and has the common loudness', async 
     const s = await measure.seconds(file);
     const max = folder === 'daily' || folder === 'dialogue' ? 30 : 2;
     if (!(s >= 0.15 && s <= max)) bad.push(`${folder}/${name}: ${s} s`);
-    const { lufs, peak } = await measure.loudness(file, s);
+    const { lufs, peak } = await measure.speechLoudness(file);
     loud.push(lufs);
     if (!(Math.abs(lufs - LOUDNESS_TARGET) <= 0.5)) bad.push(`${folder}/${name}: ${lufs} LUFS`);
     if (!(peak < 0)) bad.push(`${folder}/${name}: peak ${peak} dBFS`);
@@ -130,13 +130,15 @@ test('derived tones have the contour of the wanted tone', async () => {
   const wrong = [];
   await pool(rows, async (r) => {
     const file = path.join(sound, 'word', `${r.clip}.wma`);
-    const { contour: [start, , end] } = await measure.pitch(file);
+    const { contour: [start, mid, end] } = await measure.pitch(file);
     const ratio = end / start;
+    // His first tone is level at about 138 Hz, the second rises from about 97 Hz, the third stays
+    // low (80-105 Hz), the fourth falls from up to 171 Hz, the light tone is low.
     const ok = {
       1: ratio > 0.88 && ratio < 1.12 && start > 115,
       2: ratio > 1.08,
       3: end < 110,
-      4: ratio < 0.85,
+      4: end / Math.max(start, mid) < 0.88,
       0: end < 125,
     }[r.tone];
     if (!ok) wrong.push(`${r.clip} ${r.marked}: ${Math.round(start)} -> ${Math.round(end)} Hz`);

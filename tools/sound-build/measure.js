@@ -42,8 +42,8 @@ async function speechLoudness(file) {
   try {
     const trim = 'silenceremove=start_periods=1:start_threshold=-60dB:detection=peak';
     await run('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-y', '-i', file, '-af',
-      `${trim},areverse,${trim},areverse`, '-ac', '1', '-c:a', 'pcm_s16le', wav]);
-    return await loudness(wav, await seconds(wav));
+      `${trim},areverse,${trim},areverse`, '-ac', '1', '-ar', '44100', '-c:a', 'pcm_s16le', '-bitexact', wav]);
+    return await loudness(wav, Math.max(0, fs.statSync(wav).size - 44) / 2 / 44100);
   } finally {
     fs.rmSync(wav, { force: true });
   }

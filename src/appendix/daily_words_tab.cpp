@@ -7,6 +7,7 @@
 #include "shell/widgets.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 namespace zixue {
 namespace {
@@ -53,7 +54,7 @@ QStringList DailyWordsTab::topicCaptions()
 QString DailyWordsTab::topicCode(int position)
 {
     if (position < 0 || position >= int(std::size(kTopics)))
-        return QString();
+        return QStringLiteral(""); // empty text, not NULL: it matches rows whose flag is empty
     return QString(QLatin1Char(kTopics[position].code));
 }
 
@@ -63,6 +64,8 @@ DailyWordsTab::DailyWordsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
     m_tree = new NavigationTree(QStringLiteral("TntTreeView3"), topicCaptions(), this);
     m_tree->setGeometry(0, 0, 169, 395);
     connect(m_tree, &NavigationTree::chosen, this, &DailyWordsTab::TntTreeView3Change);
+    // A click beside the nodes is a click on the tree too; it lists the selected topic (or none).
+    m_tree->viewport()->installEventFilter(this);
 
     m_grid = new DataGrid(QStringLiteral("TntDBGrid6"), db.query(8), this);
     m_grid->setGeometry(172, 0, 575, 395);
@@ -70,6 +73,22 @@ DailyWordsTab::DailyWordsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
     m_grid->setColumns({{QStringLiteral("word"), 107}, {QStringLiteral("pinyin"), 188}, {QStringLiteral("english"), 263}});
     m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
     m_grid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
+}
+
+bool DailyWordsTab::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != m_tree->viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    if (m_tree->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        return false;
+    // Beside the nodes a click keeps the selection and lists the selected topic (or none) again.
+    if (type == QEvent::MouseButtonRelease)
+        TntTreeView3Change();
+    else
+        m_tree->setFocus(Qt::MouseFocusReason);
+    return true;
 }
 
 void DailyWordsTab::TntTreeView3Change()

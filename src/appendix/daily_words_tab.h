@@ -24,6 +24,9 @@ public slots:
     // Selection changed or a node clicked: list the words of the selected topic.
     void TntTreeView3Change();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MainDatabase& m_db;
     NavigationTree* m_tree = nullptr;

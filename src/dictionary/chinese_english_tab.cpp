@@ -6,6 +6,7 @@
 #include "services/message_box.h"
 #include "shell/main_database.h"
 #include "shell/widgets.h"
+#include "writing/stroke_buttons.h"
 #include "writing/stroke_lookup.h"
 
 #include <QLabel>
@@ -42,7 +43,18 @@ ChineseEnglishTab::ChineseEnglishTab(MainDatabase& db, QWidget* parent) : QWidge
     buildStrokeButtons();
 }
 
-void ChineseEnglishTab::buildStrokeButtons() {}
+void ChineseEnglishTab::buildStrokeButtons()
+{
+    // The writing demo's block under this tab's names; here hovering always lights a button.
+    auto* block = new StrokeButtons({QStringLiteral("RzBitBtn_d"), QStringLiteral("RzButton_d1"),
+                                     QStringLiteral("RzButton_start"), QStringLiteral("RzButton_clear")},
+                                    this);
+    block->move(82, 40);
+    connect(block, &StrokeButtons::letter, this, &ChineseEnglishTab::strokeLetterClick);
+    connect(block, &StrokeButtons::wildcard, this, &ChineseEnglishTab::RzButton_d1Click);
+    connect(block, &StrokeButtons::startNew, this, &ChineseEnglishTab::RzButton_startClick);
+    connect(block, &StrokeButtons::clearLast, this, &ChineseEnglishTab::RzButton_clearClick);
+}
 
 void ChineseEnglishTab::resetStrokeLookup()
 {

@@ -70,7 +70,9 @@ QPixmap markerPicture()
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette pal = widget->palette();
+    // Text too: on the table's white (base) ground a label draws in the text colour.
     pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
     widget->setPalette(pal);
 }
 
@@ -340,8 +342,10 @@ void TTntFormExercise::playRow(int row)
     if (row < 0 || row >= ExerciseClips.size())
         return;
     showMarker(row);
+    // A copy: a new build or letter during the clip replaces the list.
+    const QString clip = ExerciseClips.at(row);
     PlayEnabled = 1;
-    PlayClips(ExerciseClips.at(row), kWordFolder);
+    PlayClips(clip, kWordFolder);
 }
 
 std::optional<QString> TTntFormExercise::rightPinyin(int row)

@@ -13,8 +13,8 @@ namespace zixue::pinyin {
 namespace {
 
 constexpr int kLeft = 20;
-constexpr int kRowPitch = 34;
-constexpr int kHeadingPitch = 32;
+constexpr int kRowPitch = 32;
+constexpr int kHeadingPitch = 30;
 constexpr int kRight = 585;
 
 } // namespace
@@ -38,6 +38,7 @@ TTntFormwpin::TTntFormwpin(QWidget* parent) : QWidget(parent)
     QPalette pal = content->palette();
     pal.setColor(QPalette::Window, kWindow);
     pal.setColor(QPalette::WindowText, kActiveCaption);
+    pal.setColor(QPalette::Text, kActiveCaption);
     content->setPalette(pal);
 
     const QFont headingFont = fonts::sans(19);
@@ -85,7 +86,8 @@ TTntFormwpin::TTntFormwpin(QWidget* parent) : QWidget(parent)
         }
         y += kRowPitch + 6;
     }
-    content->resize(kRight, std::max(y, 414));
+    content->setMinimumSize(kRight, y);
+    box->setWidgetResizable(true);
     box->setWidget(content);
 }
 

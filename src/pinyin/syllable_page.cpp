@@ -34,7 +34,9 @@ QLabel* remarkLabel(const QString& name, const QString& text, QWidget* parent, i
     label->setFont(fonts::sans(16, true));
     label->setWordWrap(true);
     QPalette pal = label->palette();
+    // Text too: on the scroll box's white (base) ground a label draws in the text colour.
     pal.setColor(QPalette::WindowText, toQColor(clFuchsia));
+    pal.setColor(QPalette::Text, toQColor(clFuchsia));
     label->setPalette(pal);
     label->setFixedWidth(kContentWidth - 2 * kColumnX[0]);
     label->adjustSize();
@@ -102,6 +104,7 @@ SyllablePage::SyllablePage(QChar letter, QWidget* parent)
 
     QPalette caption = content->palette();
     caption.setColor(QPalette::WindowText, kActiveCaption);
+    caption.setColor(QPalette::Text, kActiveCaption);
     const QFont syllableFont = fonts::mono(24, true);
     int number = 0;
     int rows = 0;
@@ -130,7 +133,8 @@ SyllablePage::SyllablePage(QChar letter, QWidget* parent)
                      ->geometry()
                      .bottom();
     }
-    content->resize(kContentWidth, std::max(bottom + 12, kHeight));
+    content->setMinimumSize(kContentWidth, bottom + 12);
+    m_scrollBox->setWidgetResizable(true); // white to the edge, scrolling only when the rows need it
     m_scrollBox->setWidget(content);
 
     m_menu = new QMenu(this);

@@ -139,6 +139,9 @@ void FfmpegClipBackend::play()
     m_buffer.setData(m_pcm);
     m_buffer.open(QIODevice::ReadOnly);
     m_sink = new QAudioSink(device, m_format);
+    // With a small buffer the PulseAudio stream can starve below its start threshold and stall
+    // after the first fragment; half a second of headroom keeps it flowing.
+    m_sink->setBufferSize(m_format.bytesForDuration(500000));
     m_sink->start(&m_buffer);
 }
 

@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 
 namespace zixue {
@@ -237,12 +238,12 @@ void TMainApp::FormShow()
 
 void TMainApp::dockStartPages()
 {
-    if (m_docked)
-        return;
-    m_docked = true;
-    if (QWidget* unitOne = m_dialogPages->page(QStringLiteral("TntForm01")))
+    // Each start-up page once, as soon as it exists; docking again would show it again.
+    QWidget* unitOne = m_dialogPages->page(QStringLiteral("TntForm01"));
+    if (unitOne && unitOne->parentWidget() != m_panel2)
         m_dialogPages->dock(unitOne);
-    if (QWidget* alphabet = m_alphabetPages->page(QStringLiteral("TntFormwpin")))
+    QWidget* alphabet = m_alphabetPages->page(QStringLiteral("TntFormwpin"));
+    if (alphabet && alphabet->parentWidget() != m_panel5)
         m_alphabetPages->dock(alphabet);
 }
 
@@ -250,6 +251,14 @@ void TMainApp::paintEvent(QPaintEvent* event)
 {
     dockStartPages();
     QWidget::paintEvent(event);
+}
+
+void TMainApp::showEvent(QShowEvent* event)
+{
+    // The panels cover the whole client area, so the window's own surface may never be painted:
+    // dock from the message loop as well, once the start-up pages exist.
+    QTimer::singleShot(0, this, &TMainApp::dockStartPages);
+    QWidget::showEvent(event);
 }
 
 void TMainApp::closeEvent(QCloseEvent* event)

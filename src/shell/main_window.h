@@ -60,6 +60,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -87,7 +88,6 @@ private:
     DailyWordsTab* m_dailyWordsTab = nullptr;
     SentenceTab* m_sentenceTab = nullptr;
     HelpOpener m_helpOpener;
-    bool m_docked = false;
 };
 
 // Captions of the two navigation trees, in order.

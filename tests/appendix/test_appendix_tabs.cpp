@@ -43,6 +43,7 @@ private slots:
     void topicTable();
     void choosingATopicListsItsWords_data();
     void choosingATopicListsItsWords();
+    void clickBesideTheNodes();
     void dailyWordsFailure();
     void sentenceSearch_data();
     void sentenceSearch();
@@ -106,6 +107,28 @@ void TestAppendixTabs::choosingATopicListsItsWords()
         QCOMPARE(db.query(8)->statement().isEmpty(), false);
         QCOMPARE(db.query(8)->recordCount(), 0); // B has no rows in the fixture
     }
+}
+
+void TestAppendixTabs::clickBesideTheNodes()
+{
+    FixtureDatabase fixture(kFixture);
+    MainDatabase db(nullptr);
+    DailyWordsTab tab(db, nullptr);
+    tab.resize(748, 400);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    auto* tree = tab.findChild<NavigationTree*>(QStringLiteral("TntTreeView3"));
+    const QPoint below(20, tree->viewport()->height() - 5);
+    QVERIFY(!tree->itemAt(below));
+    // Nothing selected: the lookup runs with an empty topic code.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(db.query(8)->column(QStringLiteral("word")), QStringList{"空"});
+    // With a topic selected, it lists that topic again.
+    tree->setCurrentItem(tree->topLevelItem(16));
+    db.query(8)->close();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(db.query(8)->column(QStringLiteral("word")), QStringList{"钥匙"});
+    QCOMPARE(tree->selectedPosition(), 16);
 }
 
 void TestAppendixTabs::dailyWordsFailure()

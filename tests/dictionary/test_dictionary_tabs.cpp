@@ -139,29 +139,41 @@ void TestDictionaryTabs::strokeCodeEditing()
     MainDatabase db(nullptr);
     ChineseEnglishTab tab(db, nullptr);
     MessageCatcher catcher;
+    auto press = [&](const char* name) {
+        auto* button = tab.findChild<QPushButton*>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
     tab.resetStrokeLookup();
     QCOMPARE(columnOf(db, 3, "wordname"), (QStringList{"一", "十", "土", "王", "茶", "绿"}));
 
     // "Clear Last Stroke" on an empty code keeps it empty and lists every character.
-    tab.RzButton_clearClick();
+    press("RzButton_clear");
     QCOMPARE(tab.dictionaryStrokeCode(), QString());
     QCOMPARE(db.query(3)->recordCount(), 6);
 
-    tab.strokeLetterClick(QLatin1Char('b'));
-    tab.strokeLetterClick(QLatin1Char('c'));
+    press("RzBitBtn_db");
+    press("RzBitBtn_dc");
     QCOMPARE(tab.dictionaryStrokeCode(), QStringLiteral("bc"));
     QCOMPARE(columnOf(db, 3, "wordname"), (QStringList{"十", "土", "茶"}));
-    tab.RzButton_clearClick();
+    press("RzButton_clear");
     QCOMPARE(columnOf(db, 3, "wordname"), (QStringList{"一", "十", "土", "王", "茶"}));
 
     // Wildcard then c, b: c directly followed by b anywhere.
-    tab.RzButton_startClick();
+    press("RzButton_start");
     QCOMPARE(tab.dictionaryStrokeCode(), QString());
-    tab.RzButton_d1Click();
-    tab.strokeLetterClick(QLatin1Char('c'));
-    tab.strokeLetterClick(QLatin1Char('b'));
+    QCOMPARE(db.query(3)->recordCount(), 6);
+    press("RzButton_d1");
+    press("RzBitBtn_dc");
+    press("RzBitBtn_db");
     QCOMPARE(tab.dictionaryStrokeCode(), QStringLiteral("%cb"));
     QCOMPARE(columnOf(db, 3, "wordname"), (QStringList{"土", "王"}));
+
+    // Every letter has its button, named after it.
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        press(qPrintable(QStringLiteral("RzBitBtn_d") + QLatin1Char(letter)));
+        QCOMPARE(tab.dictionaryStrokeCode().back(), QLatin1Char(letter));
+    }
     QVERIFY(catcher.messages.isEmpty());
 }
 

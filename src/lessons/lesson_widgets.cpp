@@ -1,0 +1,272 @@
+#include "lessons/lesson_widgets.h"
+
+#include "services/colours.h"
+#include "services/fonts.h"
+#include "services/message_box.h"
+#include "services/procedures.h"
+#include "shell/widgets.h"
+#include "writing/writing_demo_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace zixue::lessons {
+
+TextLine::TextLine(const QString& objectName, const QString& text, const QFont& font, QWidget* parent)
+    : QLineEdit(text, parent)
+{
+    setObjectName(objectName);
+    setReadOnly(true);
+    setFrame(false);
+    setFocusPolicy(Qt::ClickFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setFont(font);
+    setCursorPosition(0);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    const QFontMetrics metrics(font);
+    resize(metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
+}
+
+SpeakerIcon::SpeakerIcon(const QString& objectName, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(objectName);
+    setFixedSize(15, 15);
+    setCursor(Qt::PointingHandCursor);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void SpeakerIcon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor body(40, 70, 140);
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawRect(QRectF(1.5, 5.0, 3.0, 5.0));
+    QPainterPath cone;
+    cone.moveTo(4.5, 5.0);
+    cone.lineTo(8.0, 1.5);
+    cone.lineTo(8.0, 13.5);
+    cone.lineTo(4.5, 10.0);
+    cone.closeSubpath();
+    p.drawPath(cone);
+    QPen wave(QColor(30, 110, 200), 1.3);
+    wave.setCapStyle(Qt::RoundCap);
+    p.setPen(wave);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(6.5, 4.5, 6.0, 6.0), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(5.0, 2.0, 9.5, 11.0), -55 * 16, 110 * 16);
+}
+
+void SpeakerIcon::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void SpeakerIcon::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+void playLessonItem(const QString& clips, const QString& folder)
+{
+    PlayEnabled = 1;
+    PlayClips(clips, folder);
+    PlayEnabled = 0;
+}
+
+void playUnitOneItem(const QString& clips, const QString& folder)
+{
+    PlayEnabled = 1;
+    PlayClips(clips, folder);
+}
+
+SelectionVerdict judgeSelection(const QString& selection, QString* trimmed)
+{
+    qsizetype from = 0;
+    qsizetype to = selection.size();
+    while (from < to && selection.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && selection.at(to - 1).unicode() <= 0x20)
+        --to;
+    const QString text = selection.mid(from, to - from);
+    if (trimmed)
+        *trimmed = text;
+    if (text.isEmpty())
+        return SelectionVerdict::Nothing;
+    for (QChar c : text)
+        if (c.unicode() < 127)
+            return SelectionVerdict::NotChinese;
+    if (text.toUcs4().size() > 1)
+        return SelectionVerdict::TooLong;
+    static const QString marks = QStringLiteral("\u201C\u201D\u3002\uFF0C\u3001\uFF1B\uFF1A\uFF1F\u2018\u2019\uFF01\uFF05");
+    if (marks.contains(text))
+        return SelectionVerdict::Mark;
+    return SelectionVerdict::Character;
+}
+
+void WriteAndRead(QWidget* page)
+{
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
+        // The focused edit of the window, also while the popup menu holds the keyboard.
+        if (edit->window()->focusWidget() != edit || !edit->isVisible())
+            continue;
+        QString character;
+        switch (judgeSelection(edit->selectedText(), &character)) {
+        case SelectionVerdict::Nothing:
+            return;
+        case SelectionVerdict::NotChinese:
+            MessageBox::information(QStringLiteral("Please select a Chinese Charater!"));
+            return;
+        case SelectionVerdict::TooLong:
+            MessageBox::information(QStringLiteral("Only select a word!"));
+            return;
+        case SelectionVerdict::Mark:
+            MessageBox::information(QStringLiteral("It is not a chinese character!"));
+            return;
+        case SelectionVerdict::Character:
+            break;
+        }
+        // The trimmed character, not the raw selection: the demo window takes the clipboard whole.
+        TTntForm_writtingdemo::showCharacter(character);
+        return;
+    }
+}
+
+QMenu* makePopupMenu(QWidget* page, int unit)
+{
+    auto* menu = new QMenu(page);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QString name = QStringLiteral("WriteandRead1");
+    QString caption = QStringLiteral("Write and Read");
+    if (unit == 1) {
+        name = QStringLiteral("Wrtie1");
+        caption = QStringLiteral("Wrtie and Read");
+    } else if (unit == 9) {
+        name = QStringLiteral("WriteandDemo1");
+        caption = QStringLiteral("Write and Demo");
+    }
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    QObject::connect(item, &QAction::triggered, page, [page] { WriteAndRead(page); });
+    return menu;
+}
+
+ScrollBox* makeScrollBox(const QString& objectName, QWidget* sheet, QMenu* popup, QRect geometry)
+{
+    auto* box = new ScrollBox(objectName, sheet);
+    box->setGeometry(geometry);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, kWindow);
+    pal.setColor(QPalette::Window, kWindow);
+    box->setPalette(pal);
+    box->viewport()->setAutoFillBackground(true);
+    QObject::connect(box, &QWidget::customContextMenuRequested, popup, [popup] { popup->popup(QCursor::pos()); });
+    return box;
+}
+
+QTabWidget* makePageFrame(QWidget* page, int unit)
+{
+    page->setObjectName(QStringLiteral("TntForm%1").arg(unit, 2, 10, QLatin1Char('0')));
+    page->setFixedSize(592, 419);
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, kGrey244);
+    page->setPalette(pal);
+
+    auto* tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("RzPageControl1"));
+    tabs->setGeometry(0, 0, 592, 419);
+    tabs->tabBar()->setFont(fonts::sans(13));
+    tabs->setDocumentMode(false);
+    QString style = QStringLiteral("QTabBar::tab { height: 22px; padding: 0 10px; }"
+                                   "QTabBar::tab:hover { color: green; }");
+    if (unit >= 2) // coloured tabs
+        style += QStringLiteral("QTabBar::tab:first { background: #F6D8A8; } QTabBar::tab:middle { background: #CDE8B4; }"
+                                "QTabBar::tab:last { background: #C9D8F2; } QTabBar::tab:selected { font-weight: bold; }");
+    tabs->setStyleSheet(style);
+    return tabs;
+}
+
+int baselineOffset(const QFont& lineFont, const QFont& font, bool edit)
+{
+    // A TextLine is one pixel taller than its font and centres it: its baseline lies at 1 + ascent.
+    const int line = 1 + QFontMetrics(lineFont).ascent();
+    return line - (edit ? 1 : 0) - QFontMetrics(font).ascent();
+}
+
+QStringList wrapChinese(const QString& text, const QFont& font, int width)
+{
+    static const QString closing = QStringLiteral("，。、；：？！”’）》…,.;:?!)");
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (QChar c : paragraph) {
+            if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width && !closing.contains(c)) {
+                lines.append(line);
+                line.clear();
+            }
+            line.append(c);
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+QString spaceUnderPinyin(const QString& chinese, const QString& pinyin, const QFont& chineseFont,
+                         const QFont& pinyinFont)
+{
+    const QFontMetricsF pm(pinyinFont);
+    const QFontMetricsF cm(chineseFont);
+    QList<qreal> centres;
+    for (qsizetype i = 0; i < pinyin.size();) {
+        if (!pinyin.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < pinyin.size() && pinyin.at(j).isLetter())
+            ++j;
+        centres.append(pm.horizontalAdvance(pinyin.left(i)) + pm.horizontalAdvance(pinyin.mid(i, j - i)) / 2);
+        i = j;
+    }
+    int han = 0;
+    for (QChar c : chinese)
+        if (c.script() == QChar::Script_Han)
+            ++han;
+    if (han != centres.size())
+        return chinese;
+    const qreal space = cm.horizontalAdvance(QLatin1Char(' '));
+    QString out;
+    int next = 0;
+    for (QChar c : chinese) {
+        if (c.script() == QChar::Script_Han) {
+            const qreal target = centres.at(next++) - cm.horizontalAdvance(c) / 2;
+            while (cm.horizontalAdvance(out) + space / 2 <= target)
+                out.append(QLatin1Char(' '));
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace zixue::lessons

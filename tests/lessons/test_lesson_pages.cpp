@@ -1,0 +1,368 @@
+#include "lessons/lesson_content.h"
+#include "lessons/lesson_page.h"
+#include "lessons/lesson_pages.h"
+#include "lessons/lesson_widgets.h"
+#include "lessons/unit_one_page.h"
+#include "services/procedures.h"
+#include "shell/widgets.h"
+#include "support/test_support.h"
+#include "writing/writing_demo_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+using namespace zixue;
+using namespace zixue::lessons;
+
+namespace {
+
+// A small unit 2: one expression, one scene with a line, a three- and a four-syllable word, a note.
+LessonUnit fixtureUnit()
+{
+    QFile file(test::sourceDir() + QStringLiteral("/tests/lessons/fixture_unit02.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture_unit02.json is missing");
+    const QByteArray json = file.readAll();
+    QString error;
+    auto unit = parseLessonUnit(json, &error);
+    if (!unit)
+        qFatal("fixture: %s", qPrintable(error));
+    return *unit;
+}
+
+template <typename T> T* child(QWidget* page, const QString& name)
+{
+    T* found = page->findChild<T*>(name);
+    if (!found)
+        qWarning("no %s", qPrintable(name));
+    return found;
+}
+
+// The icon beside a text line: the icons are numbered in page order (course tab first).
+void clickIcon(QWidget* page, int number)
+{
+    QWidget* icon = child<QWidget>(page, QStringLiteral("TntImage%1").arg(number));
+    QTest::mouseClick(icon, Qt::LeftButton, {}, QPoint(7, 7));
+}
+
+QStringList played(const test::RecordingClipBackend& backend)
+{
+    QStringList out;
+    for (const QString& e : backend.events)
+        if (e.startsWith(QLatin1String("play:")))
+            out.append(e.mid(5));
+    return out;
+}
+
+QLineEdit* editWithText(QWidget* page, const QString& text)
+{
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        if (edit->text().remove(QLatin1Char(' ')) == QString(text).remove(QLatin1Char(' ')))
+            return edit;
+    return nullptr;
+}
+
+} // namespace
+
+class TestLessonPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { PlayEnabled = 0; }
+    void pageFrame_data();
+    void pageFrame();
+    void everyUnitGetsAPage();
+    void wordRowPlaysEachSyllableThenLowersTheFlag();
+    void clickDuringAListStopsOrResumesIt_data();
+    void clickDuringAListStopsOrResumesIt();
+    void unitOneItems_data();
+    void unitOneItems();
+    void writeAndRead_data();
+    void writeAndRead();
+    void writeAndReadNeedsAFocusedEdit();
+    void wheelScrollsFivePixels();
+    void rightClickOpensThePopup();
+    void textStandsUnderItsPinyin();
+};
+
+void TestLessonPages::pageFrame_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("unit 1") << 1 << QStringList{"TntScrollBox3"} << "Wrtie1" << "Wrtie and Read";
+    QTest::newRow("unit 2") << 2 << QStringList{"TntScrollBox4", "TntScrollBox5", "TntScrollBox6"} << "WriteandRead1"
+                            << "Write and Read";
+    QTest::newRow("unit 9") << 9 << QStringList{"TntScrollBox25", "TntScrollBox26", "TntScrollBox27"}
+                            << "WriteandDemo1" << "Write and Demo";
+    QTest::newRow("unit 17") << 17 << QStringList{"TntScrollBox49", "TntScrollBox50", "TntScrollBox51"}
+                             << "WriteandRead1" << "Write and Read";
+    QTest::newRow("unit 18") << 18 << QStringList{"TntScrollBox1", "TntScrollBox2", "TntScrollBox3"}
+                             << "WriteandRead1" << "Write and Read";
+}
+
+void TestLessonPages::pageFrame()
+{
+    QFETCH(int, unit);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    std::unique_ptr<QWidget> page(createLessonPage(QStringLiteral("TntForm%1").arg(unit, 2, 10, QLatin1Char('0'))));
+    QCOMPARE(page->objectName(), QStringLiteral("TntForm%1").arg(unit, 2, 10, QLatin1Char('0')));
+    QCOMPARE(page->size(), QSize(592, 419));
+    QVERIFY(page->isHidden());
+    auto* tabs = child<QTabWidget>(page.get(), "RzPageControl1");
+    QCOMPARE(tabs->geometry(), QRect(0, 0, 592, 419));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i) {
+        captions.append(tabs->tabText(i));
+        QCOMPARE(tabs->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
+        QVERIFY(tabs->widget(i)->findChild<ScrollBox*>(boxes.at(i)));
+    }
+    if (unit == 1)
+        QCOMPARE(captions, QStringList{"The Basic Knowledge of Chinese"});
+    else
+        QCOMPARE(captions, (QStringList{"Course and Dialogues", "New Words and Expressions", "Notes"}));
+    auto* popup = child<QMenu>(page.get(), "PopupMenu1");
+    QCOMPARE(popup->actions().size(), 1);
+    QCOMPARE(popup->actions().first()->objectName(), item);
+    QCOMPARE(popup->actions().first()->text(), caption);
+}
+
+void TestLessonPages::everyUnitGetsAPage()
+{
+    // Units not written yet show their catalogue title and nothing else.
+    for (int unit = 1; unit <= 20; ++unit) {
+        std::unique_ptr<QWidget> page(createLessonPage(QStringLiteral("TntForm%1").arg(unit, 2, 10, QLatin1Char('0'))));
+        QVERIFY(page);
+        if (unit >= 4) {
+            QVERIFY(editWithText(page.get(), page->findChildren<QLineEdit*>().value(0)->text()));
+            QVERIFY(page->findChildren<SpeakerIcon*>().isEmpty());
+        }
+    }
+    std::unique_ptr<QWidget> seven(createLessonPage("TntForm07"));
+    QVERIFY(editWithText(seven.get(), QStringLiteral("第七单元:日期和时间")));
+    // Units 2 and 3 carry one icon per expression, line and word row.
+    std::unique_ptr<QWidget> two(createLessonPage("TntForm02"));
+    QCOMPARE(two->findChildren<SpeakerIcon*>().size(), 28 + 18 + 62);
+    std::unique_ptr<QWidget> three(createLessonPage("TntForm03"));
+    QCOMPARE(three->findChildren<SpeakerIcon*>().size(), 29 + 15 + 45);
+}
+
+void TestLessonPages::wordRowPlaysEachSyllableThenLowersTheFlag()
+{
+    test::ScopedRecordingBackend backend;
+    LessonPage page(2, fixtureUnit());
+    // Icons: 1 expression, 2 line, 3 and 4 the word rows.
+    clickIcon(&page, 4);
+    QCOMPARE(played(*backend), (QStringList{"word/p0074", "word/p0355", "word/p1076", "word/p0884"}));
+    QCOMPARE(backend->closes, 4); // each clip closes the one before
+    QCOMPARE(PlayEnabled, 0);
+    clickIcon(&page, 2);
+    QCOMPARE(played(*backend).last(), QStringLiteral("dialogue/w001"));
+    QCOMPARE(PlayEnabled, 0);
+}
+
+void TestLessonPages::clickDuringAListStopsOrResumesIt_data()
+{
+    QTest::addColumn<bool>("unitOne");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("lesson item") << false << QStringList{"word/p0074", "daily/c001"};
+    QTest::newRow("unit one letter") << true
+                                     << QStringList{"word/p0074", "pinyin/a", "word/p0460", "word/p0738"};
+}
+
+void TestLessonPages::clickDuringAListStopsOrResumesIt()
+{
+    QFETCH(bool, unitOne);
+    QFETCH(QStringList, expected);
+    test::ScopedRecordingBackend backend;
+    backend->defaultLength = 120;
+    backend->lengths = {{"daily/c001", 20}, {"pinyin/a", 20}};
+    LessonPage page(2, fixtureUnit());
+    TTntForm01 one;
+    QTimer::singleShot(30, [&] {
+        if (unitOne)
+            QTest::mouseClick(child<QWidget>(&one, "TntLabel578"), Qt::LeftButton, {}, QPoint(3, 3));
+        else
+            clickIcon(&page, 1);
+    });
+    clickIcon(&page, 3); // the three-syllable word
+    QCOMPARE(played(*backend), expected);
+    QCOMPARE(PlayEnabled, 0);
+}
+
+void TestLessonPages::unitOneItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("clip");
+    QTest::newRow("Aa") << "TntLabel578" << "pinyin/a";
+    QTest::newRow("Vv") << "TntLabel599" << "pinyin/ui";
+    QTest::newRow("Ww") << "TntLabel600" << "pinyin/u";
+    QTest::newRow("Yy") << "TntLabel602" << "pinyin/i";
+    QTest::newRow("zh") << "TntLabel624" << "pinyin/zh";
+    QTest::newRow("ü") << "TntLabel637" << "pinyin/u1";
+    QTest::newRow("ün") << "TntLabel651" << "pinyin/u1n";
+    QTest::newRow("点") << "Image1" << "other/b14";
+    QTest::newRow("竖折撇") << "Image27" << "other/b39";
+    QTest::newRow("mā") << "TntLabel_tone1" << "word/p0575";
+    QTest::newRow("ma") << "TntLabel_tone5" << "word/p0571";
+}
+
+void TestLessonPages::unitOneItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, clip);
+    test::ScopedRecordingBackend backend;
+    TTntForm01 page;
+    QCOMPARE(page.findChildren<StrokePicture*>().size(), 27);
+    QWidget* item = child<QWidget>(&page, name);
+    QVERIFY(item);
+    QCOMPARE(item->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(played(*backend), QStringList{clip});
+    QCOMPARE(PlayEnabled, 1); // unit one leaves the flag raised
+}
+
+void TestLessonPages::writeAndRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");   // empty: none
+    QTest::addColumn<QString>("handedOver"); // empty: the window stays hidden
+    QTest::newRow("one character with spaces") << "  好  " << "" << "好";
+    QTest::newRow("two characters") << "你好" << "Only select a word!" << "";
+    QTest::newRow("Latin then Chinese") << "a好" << "Please select a Chinese Charater!" << "";
+    QTest::newRow("full-width comma") << "，" << "It is not a chinese character!" << "";
+    QTest::newRow("full-width percent") << "％" << "It is not a chinese character!" << "";
+    QTest::newRow("toned pinyin vowel") << "ǎ" << "" << "ǎ";
+    QTest::newRow("spaces only") << "   " << "" << "";
+}
+
+void TestLessonPages::writeAndRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, handedOver);
+    test::FixtureDatabase database; // the demo window opens its own connection
+    test::MessageCatcher messages;
+    TTntForm_writtingdemo demo;
+    demo.hide();
+    LessonPage page(2, fixtureUnit());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QCursor::setPos(321, 234);
+    QCOMPARE(QCursor::pos(), QPoint(321, 234));
+    demo.move(5, 5);
+
+    QLineEdit* edit = editWithText(&page, QStringLiteral("Nǐ Hǎo!"));
+    QVERIFY(edit && edit->isVisible());
+    edit->setText(QStringLiteral("x") + text + QStringLiteral("y"));
+    edit->setFocus();
+    edit->setSelection(1, int(text.size()));
+    QCOMPARE(edit->selectedText(), text);
+    child<QAction>(&page, "WriteandRead1")->trigger();
+
+    QCOMPARE(messages.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(demo.isVisible(), !handedOver.isEmpty());
+    QCOMPARE(QApplication::clipboard()->text(), handedOver.isEmpty() ? QStringLiteral("before") : handedOver);
+    if (!handedOver.isEmpty()) {
+        QCOMPARE(demo.pos(), QCursor::pos());
+        // The window's show handler pasted the character into its entry box.
+        QCOMPARE(child<QLineEdit>(&demo, "TntEdit1")->text(), handedOver);
+    }
+    QCOMPARE(edit->selectedText(), text); // the selection is left as it was
+}
+
+void TestLessonPages::writeAndReadNeedsAFocusedEdit()
+{
+    test::FixtureDatabase database; // the demo window opens its own connection
+    test::MessageCatcher messages;
+    TTntForm_writtingdemo demo;
+    demo.hide();
+    LessonPage page(2, fixtureUnit());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QLineEdit* edit = editWithText(&page, QStringLiteral("你好！"));
+    QVERIFY(edit && edit->isVisible());
+    edit->setFocus();
+    edit->setSelection(0, 1);
+    // Clicking the empty part of the scroll box takes the focus from the edit.
+    auto* box = child<ScrollBox>(&page, "TntScrollBox4");
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(560, 380));
+    QVERIFY(box->hasFocus());
+    child<QAction>(&page, "WriteandRead1")->trigger();
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(!demo.isVisible());
+}
+
+void TestLessonPages::wheelScrollsFivePixels()
+{
+    std::unique_ptr<QWidget> page(createLessonPage("TntForm02"));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto* box = child<ScrollBox>(page.get(), "TntScrollBox4");
+    QVERIFY(box->verticalScrollBar()->maximum() > 100);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(560, 300));
+    QVERIFY(box->hasFocus());
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(300, 200), box->mapToGlobal(QPointF(300, 200)), {}, {0, delta}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &event);
+    };
+    wheel(-120);
+    QCOMPARE(box->verticalScrollBar()->value(), 5);
+    wheel(-360); // one event, whatever its size
+    QCOMPARE(box->verticalScrollBar()->value(), 10);
+    wheel(120);
+    QCOMPARE(box->verticalScrollBar()->value(), 5);
+}
+
+void TestLessonPages::rightClickOpensThePopup()
+{
+    LessonPage page(3, fixtureUnit());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* box = child<ScrollBox>(&page, "TntScrollBox7");
+    // A right click on a text line goes to the scroll box's menu, not the edit's own.
+    QLineEdit* edit = editWithText(&page, QStringLiteral("你好！"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), edit->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(edit, &event);
+    auto* popup = child<QMenu>(&page, "PopupMenu1");
+    QTRY_VERIFY(popup->isVisible());
+    popup->hide();
+    Q_UNUSED(box);
+}
+
+void TestLessonPages::textStandsUnderItsPinyin()
+{
+    const QFont cjk = QFont(QStringLiteral("Noto Sans CJK SC"));
+    const QFont mono = QFont(QStringLiteral("Liberation Mono"));
+    const QString spaced = spaceUnderPinyin(QStringLiteral("请帮我，好吗？"), QStringLiteral("Qǐng Bāng Wǒ, Hǎo Ma?"), cjk, mono);
+    QCOMPARE(QString(spaced).remove(QLatin1Char(' ')), QStringLiteral("请帮我，好吗？"));
+    QVERIFY(spaced.size() > 7);
+    // Characters move right as their syllables do.
+    QVERIFY(spaced.indexOf(QStringLiteral("帮")) < spaced.indexOf(QStringLiteral("我")));
+    // Counts that differ leave the text as it is.
+    QCOMPARE(spaceUnderPinyin(QStringLiteral("你好"), QStringLiteral("Nǐ"), cjk, mono), QStringLiteral("你好"));
+}
+
+QTEST_MAIN(TestLessonPages)
+#include "test_lesson_pages.moc"

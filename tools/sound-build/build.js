@@ -139,16 +139,16 @@ function contourCost(from, to) {
   return CONTOUR[to].reduce((sum, hz, i) => sum + Math.abs(cents(hz) - cents(CONTOUR[from][i])), 0);
 }
 
-// Pitch effects turning a syllable said in tone `from` into tone `to` over `seconds`: a shift to the
-// wanted start, then one bend per quarter of the syllable.
-function toneEffects(from, to, seconds) {
+// Pitch effects turning a syllable said in tone `from` into tone `to`, its voiced part running from
+// `start` to `end` seconds: a shift to the wanted start, then one bend per quarter of the voiced part.
+function toneEffects(from, to, start, end) {
   const d = CONTOUR[to].map((hz, i) => Math.round(cents(hz) - cents(CONTOUR[from][i])));
   // sox refuses bends of 0 cents and bends reaching the very end: skip the first, stop short.
-  const quarter = (seconds * 0.24).toFixed(3);
+  const quarter = ((end - start) * 0.24).toFixed(3);
   const fx = [];
   if (d[0] !== 0) fx.push('pitch', String(d[0]));
   const bends = [];
-  let wait = 0;
+  let wait = start;
   for (let i = 1; i < d.length; i++) {
     const c = d[i] - d[i - 1];
     if (c === 0) { wait += Number(quarter); continue; }
@@ -158,6 +158,22 @@ function toneEffects(from, to, seconds) {
   if (bends.length) fx.push('bend', ...bends);
   if (to === 0) fx.push('tempo', '-s', String(LIGHT_TEMPO));
   return fx;
+}
+
+// The longest voiced stretch of a recording (Praat's pitch track, 10 ms frames), else the whole.
+async function voicedSpan(file) {
+  const { out } = await run('praat', ['--run', path.join(__dirname, 'pitch.praat'), file, '75', '250']);
+  const times = out.trim().split('\n').filter(Boolean).map((l) => Number(l.split(' ')[0]));
+  let best = [0, wavSeconds(file)];
+  let bestLength = 0.04;
+  for (let i = 0, j = 0; i < times.length; i = j) {
+    for (j = i + 1; j < times.length && times[j] - times[j - 1] < 0.025;) j += 1;
+    if (times[j - 1] - times[i] > bestLength) {
+      bestLength = times[j - 1] - times[i];
+      best = [Math.max(0, times[i] - 0.01), times[j - 1] + 0.01];
+    }
+  }
+  return best;
 }
 
 const units = new Map(); // name -> unit
@@ -214,12 +230,12 @@ function planUnit(voice, syllable, tone, name) {
     .sort((a, b) => (a === 0) - (b === 0) || contourCost(a, tone) - contourCost(b, tone))[0];
   if (from !== undefined) {
     const fsrc = recording(syllable, from, 'm');
-    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', TRIM, JSON.stringify(CONTOUR),
+    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', 'voiced span', TRIM, JSON.stringify(CONTOUR),
       LIGHT_TEMPO, from, tone, fileHash(fsrc)), `tone ${from} recording bent to tone ${tone}`, 'derived',
     async (out) => {
       const trimmed = tmp();
       await sox(fsrc, '-b', '16', trimmed, TRIM);
-      await sox(trimmed, out, toneEffects(from, tone, wavSeconds(trimmed)));
+      await sox(trimmed, out, toneEffects(from, tone, ...(await voicedSpan(trimmed))));
       fs.rmSync(trimmed, { force: true });
     });
   }
@@ -230,7 +246,7 @@ function planUnit(voice, syllable, tone, name) {
     if (headTone === undefined || tailTone === undefined) return null;
     const h = recording(sp.head, headTone, 'm');
     const t = recording(sp.tail, tailTone, 'm');
-    const fx = tailTone === tone ? [] : toneEffects(tailTone, tone, 0.3);
+    const fx = tailTone === tone ? [] : toneEffects(tailTone, tone, 0, 0.3);
     return finishUnit(name, sha1(RECIPE_VERSION, 'splice', JSON.stringify(sp), fileHash(h), fileHash(t), fx),
       `onset of ${sp.head}${headTone} joined to ${sp.tail}${tailTone}`, 'spliced', async (out) => {
         const a = tmp();
@@ -552,7 +568,7 @@ function writeReport(problems, ms, built) {
   console.log(text);
 }
 
-module.exports = { toneEffects, CONTOUR };
+module.exports = { toneEffects, voicedSpan, CONTOUR };
 
 if (asTool) {
   main().catch((e) => {

@@ -1,8 +1,9 @@
 // Times the dictionary and sentence searches through the program's own query layer, and the same
 // statements on the same file in the same run through the sqlite3 command-line tool.
-// Usage: bench_dictionary_search [hanziku.mdb] [--runs N] [--synthetic]
+// Usage: bench_dictionary_search [hanziku.mdb] [--runs N] [--synthetic] [--pragma "PRAGMA ..."]
 //   Without a file it uses hanziku.mdb of the program folder. --synthetic first writes a large made-up
-//   dictionary to the given file (for machines without the real database).
+//   dictionary to the given file (for machines without the real database). --pragma runs a setting
+//   on the program's connection only, to try a lever; sqlite3 keeps its defaults.
 // The app side is timed in wall and thread CPU time; sqlite3 reports wall time only to the
 // millisecond, so the ratio compares CPU time (user + sys) of both, one query at a time.
 #include "database/connection.h"
@@ -174,12 +175,15 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     int runs = 200;
     bool synthetic = false;
+    QString pragma;
     QString file = QStringLiteral(ZIXUE_APP_DIR "/hanziku.mdb");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = args[++i].toInt();
         else if (args[i] == QLatin1String("--synthetic"))
             synthetic = true;
+        else if (args[i] == QLatin1String("--pragma") && i + 1 < args.size())
+            pragma = args[++i];
         else
             file = args[i];
     }
@@ -219,6 +223,14 @@ int main(int argc, char** argv)
 
     Connection connection(QStringLiteral("bench"));
     Query query(connection, QStringLiteral("bench"), nullptr);
+    if (!pragma.isEmpty()) {
+        QSqlQuery setting(connection.ensureOpen() ? connection.database() : QSqlDatabase());
+        if (!setting.exec(pragma)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(pragma), qPrintable(setting.lastError().text()));
+            return 1;
+        }
+        std::printf("program connection: %s\n", qPrintable(pragma));
+    }
     const int warmup = 5;
     std::printf("%s, %d runs each after %d warm-up runs\n", qPrintable(file), runs, warmup);
     std::printf("%-38s %6s | %9s %9s %9s | %9s %9s | %6s\n", "case", "rows", "app med", "app p95", "app cpu",

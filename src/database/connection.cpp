@@ -40,6 +40,9 @@ bool Connection::ensureOpen()
         m_lastError = db.lastError().text();
         return false;
     }
+    // Map the file instead of copying pages through the page cache: the English search scans the
+    // whole dictionary and spends a quarter of its time in those copies.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     return true;
 }
 

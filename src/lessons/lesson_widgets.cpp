@@ -8,8 +8,6 @@
 #include "writing/writing_demo_window.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>

@@ -18,9 +18,10 @@ namespace zixue {
 namespace {
 constexpr int kTop = 26;       // first row
 constexpr int kRowHeight = 26; // row pitch
-constexpr int kFormsColumn = 80;
-constexpr int kExamplesColumn = 216;
-constexpr int kItemPitch = 33;
+constexpr int kFormsColumn = 72;
+constexpr int kExamplesColumn = 242;
+constexpr int kFormPitch = 33;
+constexpr int kExamplePitch = 28;
 constexpr int kWidth = 363;
 } // namespace
 
@@ -35,7 +36,7 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
 
     makeHeader(QStringLiteral("TntLabel118"), QStringLiteral("Name"), table, {8, 5});
     makeHeader(QStringLiteral("TntLabel119"), QStringLiteral("Chinese Word Components"), table, {kFormsColumn - 2, 5});
-    makeHeader(QStringLiteral("TntLabel272"), QStringLiteral("Exemple"), table, {kExamplesColumn + 8, 5});
+    makeHeader(QStringLiteral("TntLabel272"), QStringLiteral("Exemple"), table, {kExamplesColumn + 6, 5});
 
     const QList<reference::ComponentRow>& rows = reference::builtIn().components;
     const int height = kTop + int(rows.size()) * kRowHeight + 2;
@@ -50,7 +51,7 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
         auto* name = new ClickLabel(QStringLiteral("TntLabel_n") + row.clip, QString(), table);
         name->setText(row.name);
         name->setFont(cjk);
-        name->setGeometry(4, y, kFormsColumn - 12, 24);
+        name->setGeometry(4, y, kFormsColumn - 10, 24);
         connect(name, &ClickLabel::clicked, this, [this, clip = row.clip] { nameClick(clip); });
 
         int x = kFormsColumn;
@@ -68,7 +69,7 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
                 item->setGeometry(x, y, 25, 24);
             }
             connect(item, &ClickLabel::clicked, this, [this, key = form.key] { formClick(key); });
-            x += kItemPitch;
+            x += kFormPitch;
         }
 
         x = kExamplesColumn + 6;
@@ -80,7 +81,7 @@ ComponentsTab::ComponentsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
             word->setGeometry(x, y, 24, 24);
             connect(word, &ClickLabel::clicked, this,
                     [this, word, set = example.highlight] { exampleClick(word, set); });
-            x += kItemPitch;
+            x += kExamplePitch;
         }
     }
     table->resize(kWidth, height);

@@ -12,15 +12,28 @@
 
 namespace zixue {
 
+namespace {
+
+// A thin line in the menu-highlight colour (a ruled line of the table).
+class Rule final : public QWidget
+{
+public:
+    explicit Rule(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        static const QColor kMenuHighlight{51, 153, 255};
+        QPainter(this).fillRect(rect(), kMenuHighlight);
+    }
+};
+
+} // namespace
+
 QWidget* makeRule(QWidget* parent, const QRect& geometry)
 {
-    static const QColor kMenuHighlight{51, 153, 255};
-    auto* rule = new QWidget(parent);
+    auto* rule = new Rule(parent);
     rule->setGeometry(geometry);
-    rule->setAutoFillBackground(true);
-    QPalette p = rule->palette();
-    p.setColor(QPalette::Window, kMenuHighlight);
-    rule->setPalette(p);
     return rule;
 }
 
@@ -28,10 +41,9 @@ QLabel* makeHeader(const QString& objectName, const QString& caption, QWidget* p
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(objectName);
-    label->setFont(fonts::sans(13, true));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, kActiveCaption.darker(130));
-    label->setPalette(p);
+    label->setFont(fonts::sans(13));
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; padding: 0 1px; }")
+                             .arg(kActiveCaption.name()));
     label->adjustSize();
     label->move(at);
     return label;

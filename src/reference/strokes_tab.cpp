@@ -18,8 +18,8 @@ namespace zixue {
 namespace {
 constexpr int kTop = 26;       // first row
 constexpr int kRowHeight = 25; // row pitch
-constexpr int kPictureColumn = 100;
-constexpr int kWordsColumn = 136;
+constexpr int kPictureColumn = 98;
+constexpr int kWordsColumn = 142;
 constexpr int kWidth = 245;
 } // namespace
 
@@ -32,13 +32,13 @@ BasicStrokesTab::BasicStrokesTab(MainDatabase& db, QWidget* parent) : QWidget(pa
     table->setObjectName(QStringLiteral("TntScrollBox1Table"));
 
     makeHeader(QStringLiteral("TntLabel7"), QStringLiteral("Name"), table, {8, 5});
-    makeHeader(QStringLiteral("TntLabel8"), QStringLiteral("Stroke"), table, {kPictureColumn - 2, 5});
-    makeHeader(QStringLiteral("TntLabel9"), QStringLiteral("Words"), table, {kWordsColumn + 8, 5});
+    makeHeader(QStringLiteral("TntLabel8"), QStringLiteral("Stroke"), table, {kPictureColumn - 4, 5});
+    makeHeader(QStringLiteral("TntLabel9"), QStringLiteral("Words"), table, {kWordsColumn + 4, 5});
 
     const QList<reference::StrokeRow>& rows = reference::builtIn().strokes;
     const int height = kTop + int(rows.size()) * kRowHeight + 2;
     makeRule(table, {kPictureColumn - 6, 0, 1, height});
-    makeRule(table, {kWordsColumn - 4, 0, 1, height});
+    makeRule(table, {kWordsColumn - 3, 0, 1, height});
     const QFont cjk = fonts::cjk(16);
     for (int i = 0; i < rows.size(); ++i) {
         const reference::StrokeRow& row = rows[i];
@@ -52,11 +52,11 @@ BasicStrokesTab::BasicStrokesTab(MainDatabase& db, QWidget* parent) : QWidget(pa
         connect(name, &ClickLabel::clicked, this, [this, clip = row.clip] { nameClick(clip); });
 
         auto* picture = new ClickLabel(row.picture, QString(), table);
-        picture->setGeometry(kPictureColumn, y - 1, 25, row.picture == QLatin1String("TntImage3") ? 22 : 25);
+        picture->setGeometry(kPictureColumn + 8, y - 1, 25, row.picture == QLatin1String("TntImage3") ? 22 : 25);
         connect(picture, &ClickLabel::clicked, this, [this, key = row.key] { pictureClick(key); });
         m_pictures.insert(row.key, picture);
 
-        int x = kWordsColumn + 6;
+        int x = kWordsColumn + 4;
         for (const reference::StrokeExample& e : row.examples) {
             auto* word = new ClickLabel(e.label, QString(), table);
             word->setText(e.word);
@@ -64,7 +64,7 @@ BasicStrokesTab::BasicStrokesTab(MainDatabase& db, QWidget* parent) : QWidget(pa
             word->setGeometry(x, y, 22, 22);
             connect(word, &ClickLabel::clicked, this,
                     [this, word, position = e.position] { exampleClick(word, position); });
-            x += 34;
+            x += 32;
         }
     }
     table->resize(kWidth, height);

@@ -2,6 +2,8 @@
 
 #include "services/ffmpeg_clip_backend.h"
 
+#include <QCoreApplication>
+
 namespace zixue {
 namespace {
 std::unique_ptr<ClipBackend>& slot()
@@ -14,8 +16,12 @@ std::unique_ptr<ClipBackend>& slot()
 ClipBackend& clipBackend()
 {
     auto& backend = slot();
-    if (!backend)
+    if (!backend) {
         backend = std::make_unique<FfmpegClipBackend>();
+        // Its streams belong to Qt's audio engine, which is gone by the time statics are destroyed:
+        // the player goes with the application object instead.
+        qAddPostRoutine([] { slot().reset(); });
+    }
     return *backend;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QBuffer>
 #include <QMediaDevices>
 
 extern "C" {
@@ -12,7 +13,9 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace zixue {
 namespace {
@@ -36,6 +39,22 @@ struct FrameFreer {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 
+constexpr int kTailPollMs = 40;
+// The server's estimate of what has been heard can run ahead of the device by its output latency.
+constexpr qint64 kTailGraceMs = 150;
+// A tail the server never reports as played is dropped this long after its clip's end.
+constexpr qint64 kTailLimitMs = 1000;
+
+// Every sink is stopped before any is deleted: deleting one dispatches events, and a handler run
+// from there may already be starting the next clip.
+void discard(const std::vector<QAudioSink*>& sinks)
+{
+    for (QAudioSink* sink : sinks)
+        sink->stop();
+    for (QAudioSink* sink : sinks)
+        delete sink;
+}
+
 } // namespace
 
 FfmpegClipBackend::FfmpegClipBackend()
@@ -44,9 +63,11 @@ FfmpegClipBackend::FfmpegClipBackend()
     m_format.setSampleRate(kRate);
     m_format.setChannelCount(kChannels);
     m_format.setSampleFormat(QAudioFormat::Int16);
+    m_tailTimer.setInterval(kTailPollMs);
+    QObject::connect(&m_tailTimer, &QTimer::timeout, &m_tailTimer, [this] { finishTails(); });
 }
 
-FfmpegClipBackend::~FfmpegClipBackend() { close(); }
+FfmpegClipBackend::~FfmpegClipBackend() { cutAll(); }
 
 std::optional<qint64> FfmpegClipBackend::decode(const QString& path, int sampleRate, int channels,
                                                 QByteArray& pcm)
@@ -126,34 +147,80 @@ std::optional<int> FfmpegClipBackend::open(const QString& path)
     const auto frames = decode(path, kRate, kChannels, m_pcm);
     if (!frames)
         return std::nullopt;
+    m_pcmUs = *frames * 1000000 / kRate;
     return int(*frames * 1000 / kRate);
 }
 
 void FfmpegClipBackend::play()
 {
+    if (m_sink)
+        close();
     if (m_pcm.isEmpty())
         return;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         return; // no device: the clip is timed silently
-    m_buffer.setData(m_pcm);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_sink = new QAudioSink(device, m_format);
-    // With a small buffer the PulseAudio stream can starve below its start threshold and stall
-    // after the first fragment; half a second of headroom keeps it flowing.
-    m_sink->setBufferSize(m_format.bytesForDuration(500000));
-    m_sink->start(&m_buffer);
+    auto* sink = new QAudioSink(device, m_format);
+    auto* buffer = new QBuffer(sink);
+    buffer->setData(m_pcm);
+    buffer->open(QIODevice::ReadOnly);
+    // Qt's PulseAudio sink writes 20 ms periods only while a whole period fits into the stream's
+    // buffer: with a small buffer it stops below the server's start threshold and the stream
+    // never starts. Half a second of buffer keeps clear of that.
+    sink->setBufferSize(m_format.bytesForDuration(500000));
+    m_playing.start();
+    sink->start(buffer);
+    m_sink = sink;
+    m_sinkUs = m_pcmUs;
 }
 
 void FfmpegClipBackend::close()
 {
-    if (m_sink) {
-        m_sink->stop();
-        delete m_sink;
-        m_sink = nullptr;
+    if (!m_sink)
+        return;
+    if (m_playing.elapsed() < m_sinkUs / 1000) {
+        cutAll();
+        return;
     }
-    if (m_buffer.isOpen())
-        m_buffer.close();
+    // The clip has had its time: what it still has queued is output latency, not a cut.
+    Tail tail;
+    tail.sink = std::exchange(m_sink, nullptr);
+    tail.clipUs = m_sinkUs;
+    tail.limitMs = std::max<qint64>(m_sinkUs - tail.sink->processedUSecs(), 0) / 1000 + kTailLimitMs;
+    tail.since.start();
+    m_tails.push_back(tail);
+    if (!m_tailTimer.isActive())
+        m_tailTimer.start();
+}
+
+void FfmpegClipBackend::cutAll()
+{
+    std::vector<QAudioSink*> sinks;
+    if (QAudioSink* sink = std::exchange(m_sink, nullptr))
+        sinks.push_back(sink);
+    for (const Tail& tail : std::exchange(m_tails, {}))
+        sinks.push_back(tail.sink);
+    m_tailTimer.stop();
+    discard(sinks);
+}
+
+void FfmpegClipBackend::finishTails()
+{
+    std::vector<QAudioSink*> done;
+    for (auto it = m_tails.begin(); it != m_tails.end();) {
+        const qint64 now = it->since.elapsed();
+        if (it->playedOutAtMs < 0 && it->sink->processedUSecs() >= it->clipUs)
+            it->playedOutAtMs = now;
+        if ((it->playedOutAtMs >= 0 && now - it->playedOutAtMs >= kTailGraceMs) || now >= it->limitMs) {
+            done.push_back(it->sink);
+            it = m_tails.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_tails.empty())
+        m_tailTimer.stop();
+    discard(done);
 }
 
 } // namespace zixue

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
@@ -29,6 +30,35 @@ protected:
 private:
     QFont m_font;
 };
+
+// The row indicator of a data grid: a small arrow beside the current row instead of row numbers.
+class RowIndicator final : public QHeaderView
+{
+public:
+    explicit RowIndicator(QTableView* view) : QHeaderView(Qt::Vertical, view), m_view(view) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        painter->save();
+        painter->fillRect(rect, palette().button());
+        painter->setPen(palette().mid().color());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        if (m_view->currentIndex().isValid() && m_view->currentIndex().row() == logicalIndex) {
+            const QPointF c = QRectF(rect).center();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(Qt::black);
+            painter->drawPolygon(QPolygonF{{c.x() - 2.5, c.y() - 4}, {c.x() + 2.5, c.y()}, {c.x() - 2.5, c.y() + 4}});
+        }
+        painter->restore();
+    }
+
+private:
+    QTableView* m_view;
+};
+
 } // namespace
 
 HoverButton::HoverButton(const QString& objectName, const QString& caption, QWidget* parent)
@@ -73,6 +103,7 @@ DataGrid::DataGrid(const QString& objectName, Query* query, QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
+    setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -81,6 +112,8 @@ DataGrid::DataGrid(const QString& objectName, Query* query, QWidget* parent)
     setFont(fonts::cjk(16));
     if (query) {
         setModel(query->model());
+        connect(selectionModel(), &QItemSelectionModel::currentChanged, verticalHeader()->viewport(),
+                qOverload<>(&QWidget::update));
         connect(query->model(), &QAbstractItemModel::modelReset, this, [this] {
             applyColumns();
             if (model()->rowCount() > 0)

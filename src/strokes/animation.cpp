@@ -43,9 +43,12 @@ void AnimateWord(Query* query, QLabel* label, Picture& target, Picture& mask, in
 
 void AnimateWordSet(Query* query, QLabel* label, Picture& target, Picture& mask, const QString& highlightSet)
 {
-    animate(query, sql::kWordStrokes, label->text(), sql::kOpenDatabaseError, target, mask, [&highlightSet](int i) {
-        return highlightSet.contains(QLatin1Char('[') + QString::number(i + 1) + QLatin1Char(']')) ? clBlue : clBlack;
-    });
+    animate(query, sql::kWordStrokes, label->text(), sql::kOpenDatabaseError, target, mask,
+            [&highlightSet](int i) {
+                return highlightSet.contains(QLatin1Char('[') + QString::number(i + 1) + QLatin1Char(']'))
+                           ? clBlue
+                           : clBlack;
+            });
 }
 
 void AnimateShape(Query* query, const QString& shapeKey, Picture& target, Picture& mask)

@@ -192,6 +192,9 @@ void reportMalformedStroke(const QString& record)
     MessageBox::error(QStringLiteral("Invalid stroke record (%1): %2").arg(why, record.left(200)));
 }
 
-void setPauseHook(PauseHook hook) { pauseHook() = std::move(hook); }
+void setPauseHook(PauseHook hook)
+{
+    pauseHook() = std::move(hook);
+}
 
 } // namespace zixue

@@ -14,7 +14,8 @@ class Picture;
 // test. The stand-alone writing demo window passes its own flag instead.
 extern bool DrawEnabled;
 
-enum class PaintStatus {
+enum class PaintStatus
+{
     Complete, // every pass done (or nothing to do)
     Stopped,  // the flag was found cleared (or the program is quitting)
     Malformed // the record could not be read; nothing was painted

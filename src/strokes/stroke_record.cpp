@@ -73,8 +73,8 @@ std::optional<StrokeRecord> parseStrokeRecord(const QString& text, QString* erro
             return std::nullopt;
         }
         Sweep sweep;
-        if (!toInt(items[0], sweep.x1) || !toInt(items[1], sweep.y1) || !toInt(items[2], sweep.x2)
-            || !toInt(items[3], sweep.y2)) {
+        if (!toInt(items[0], sweep.x1) || !toInt(items[1], sweep.y1) || !toInt(items[2], sweep.x2) ||
+            !toInt(items[3], sweep.y2)) {
             setError(error, QStringLiteral("sweep \"%1\" has a coordinate that is not an integer").arg(text));
             return std::nullopt;
         }
@@ -93,7 +93,8 @@ QString formatStrokeRecord(const StrokeRecord& record)
     QStringList sweeps;
     sweeps.reserve(record.sweeps.size());
     for (const Sweep& s : record.sweeps)
-        sweeps.append(QStringLiteral("%1,%2,%3,%4,%5").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2).arg(s.direction));
+        sweeps.append(
+            QStringLiteral("%1,%2,%3,%4,%5").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2).arg(s.direction));
     return points.join(QLatin1Char(';')) + QLatin1Char('}') + sweeps.join(QLatin1Char(';'));
 }
 

@@ -9,7 +9,8 @@ namespace zixue {
 
 // One rectangle of a stroke, uncovered in one direction: "1" columns left to right, "2" rows top
 // to bottom, "3" rows bottom to top, "4" columns right to left. Any other text uncovers nothing.
-struct Sweep {
+struct Sweep
+{
     int x1 = 0;
     int y1 = 0;
     int x2 = 0;
@@ -21,7 +22,8 @@ struct Sweep {
 
 // One stroke in the 250 x 250 picture: the outline polygon and the sweeps that uncover it.
 // Stored as text: "x,y;x,y;...}x1,y1,x2,y2,d;...".
-struct StrokeRecord {
+struct StrokeRecord
+{
     QList<QPoint> outline;
     QList<Sweep> sweeps;
     // How many "}" pieces the text had: the painter paints the record that many times

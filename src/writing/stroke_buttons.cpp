@@ -178,7 +178,8 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
         const qreal side = std::min(rect.width(), rect.height());
-        const QRectF box(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
+        const QRectF box(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side,
+                         side);
         painter->setPen(QPen(QColor(200, 200, 200), side / 40.0));
         painter->setBrush(QColor(252, 252, 248));
         painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), side / 10, side / 10);
@@ -218,9 +219,15 @@ private:
 
 } // namespace
 
-QString StrokeButtons::letters() { return QStringLiteral("abcdefghijklmnopqrstuvwxyz"); }
+QString StrokeButtons::letters()
+{
+    return QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+}
 
-QIcon StrokeButtons::strokeIcon(QChar letter) { return QIcon(new StrokeIconEngine(letter)); }
+QIcon StrokeButtons::strokeIcon(QChar letter)
+{
+    return QIcon(new StrokeIconEngine(letter));
+}
 
 StrokeButtons::StrokeButtons(const StrokeButtonNames& names, QWidget* parent) : QWidget(parent)
 {

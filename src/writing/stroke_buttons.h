@@ -9,7 +9,8 @@ namespace zixue {
 class HoverButton;
 
 // The objectNames a caller gives the block: letter buttons are prefix + letter ("RzBitBtn_" + "a").
-struct StrokeButtonNames {
+struct StrokeButtonNames
+{
     QString letterPrefix;
     QString wildcard;
     QString startNew;

@@ -30,11 +30,13 @@ void ReadingLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-std::array<ReadingLabel*, 5> makeReadingLabels(QWidget* parent, QPoint topLeft, int width, const QColor& colour)
+std::array<ReadingLabel*, 5> makeReadingLabels(QWidget* parent, QPoint topLeft, int width,
+                                               const QColor& colour)
 {
     std::array<ReadingLabel*, 5> labels{};
     for (int i = 0; i < 5; ++i) {
-        auto* label = new ReadingLabel(QStringLiteral("TntLabel_p%1").arg(i + 1, 2, 10, QLatin1Char('0')), parent);
+        auto* label =
+            new ReadingLabel(QStringLiteral("TntLabel_p%1").arg(i + 1, 2, 10, QLatin1Char('0')), parent);
         label->setGeometry(topLeft.x(), topLeft.y() + 30 * i, width, 28);
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, colour);
@@ -95,12 +97,13 @@ bool WritingDemo::load()
         return false;
 
     const QString wname = QStringLiteral("wname");
-    const bool opened = m_parts.strokes->run(QString::fromLatin1(sql::kWordStrokes), {{wname, text}})
-        && m_parts.readingRows->run(QString::fromLatin1(sql::kReadings), {{wname, text}})
-        && (!m_parts.words
-            || m_parts.words->run(QString::fromLatin1(sql::kMarkedWords),
-                                  {{wname, text + QLatin1Char('%')},
-                                   {QStringLiteral("biaozhi"), QString::fromLatin1(sql::kMarkedFlag)}}));
+    const bool opened =
+        m_parts.strokes->run(QString::fromLatin1(sql::kWordStrokes), {{wname, text}}) &&
+        m_parts.readingRows->run(QString::fromLatin1(sql::kReadings), {{wname, text}}) &&
+        (!m_parts.words ||
+         m_parts.words->run(QString::fromLatin1(sql::kMarkedWords),
+                            {{wname, text + QLatin1Char('%')},
+                             {QStringLiteral("biaozhi"), QString::fromLatin1(sql::kMarkedFlag)}}));
     if (!opened) {
         MessageBox::information(QString::fromLatin1(sql::kOpenWordDatabaseError));
         return false;
@@ -143,8 +146,8 @@ void WritingDemo::write()
     bool malformed = false;
     for (const QString& stroke : strokes) {
         // DemoSpeed is read per stroke: a new speed takes effect from the next stroke.
-        if (PaintStroke(*m_parts.picture, *m_parts.mask, stroke, DemoSpeed, clBlack, enabled)
-            == PaintStatus::Malformed) {
+        if (PaintStroke(*m_parts.picture, *m_parts.mask, stroke, DemoSpeed, clBlack, enabled) ==
+            PaintStatus::Malformed) {
             reportMalformedStroke(stroke);
             malformed = true; // the flag stays set until the next animation ends
             break;
@@ -177,7 +180,8 @@ void WritingDemo::nextStroke()
     m_parts.step->setEnabled(false);
     bool& enabled = *m_parts.drawEnabled;
     enabled = true;
-    const PaintStatus status = PaintStroke(*m_parts.picture, *m_parts.mask, stroke, DemoSpeed, clBlack, enabled);
+    const PaintStatus status =
+        PaintStroke(*m_parts.picture, *m_parts.mask, stroke, DemoSpeed, clBlack, enabled);
     if (status != PaintStatus::Malformed)
         enabled = false;
     m_parts.write->setEnabled(true);

@@ -33,19 +33,20 @@ class WritingDemo final : public QObject
 {
     Q_OBJECT
 public:
-    struct Parts {
-        QLineEdit* edit = nullptr;        // TntEdit1
-        HoverButton* write = nullptr;     // RzButton8
-        HoverButton* step = nullptr;      // RzButton9
-        Picture* picture = nullptr;       // TntImage1
-        Picture* mask = nullptr;          // TntImage2
+    struct Parts
+    {
+        QLineEdit* edit = nullptr;               // TntEdit1
+        HoverButton* write = nullptr;            // RzButton8
+        HoverButton* step = nullptr;             // RzButton9
+        Picture* picture = nullptr;              // TntImage1
+        Picture* mask = nullptr;                 // TntImage2
         std::array<ReadingLabel*, 5> readings{}; // TntLabel_p01..p05
-        Query* strokes = nullptr;         // ADOQuery6
-        Query* readingRows = nullptr;     // ADOQuery5
-        Query* clips = nullptr;           // ADOQuery7
-        Query* words = nullptr;           // ADOQuery10 (tab only)
-        QLabel* strokeCount = nullptr;    // TntLabel5 (tab only)
-        bool* drawEnabled = nullptr;      // the owner's drawing flag
+        Query* strokes = nullptr;                // ADOQuery6
+        Query* readingRows = nullptr;            // ADOQuery5
+        Query* clips = nullptr;                  // ADOQuery7
+        Query* words = nullptr;                  // ADOQuery10 (tab only)
+        QLabel* strokeCount = nullptr;           // TntLabel5 (tab only)
+        bool* drawEnabled = nullptr;             // the owner's drawing flag
     };
 
     WritingDemo(const Parts& parts, QObject* parent);
@@ -73,6 +74,7 @@ private:
 };
 
 // Creates the five reading labels stacked from topLeft, hidden, 24-pixel bold mono.
-std::array<ReadingLabel*, 5> makeReadingLabels(QWidget* parent, QPoint topLeft, int width, const QColor& colour);
+std::array<ReadingLabel*, 5> makeReadingLabels(QWidget* parent, QPoint topLeft, int width,
+                                               const QColor& colour);
 
 } // namespace zixue

@@ -9,6 +9,7 @@
 #include "strokes/picture.h"
 #include "writing/writing_demo.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -93,7 +94,10 @@ TTntForm_writtingdemo::~TTntForm_writtingdemo()
         g_instance = nullptr;
 }
 
-TTntForm_writtingdemo* TTntForm_writtingdemo::instance() { return g_instance; }
+TTntForm_writtingdemo* TTntForm_writtingdemo::instance()
+{
+    return g_instance;
+}
 
 void TTntForm_writtingdemo::showCharacter(const QString& character)
 {
@@ -116,8 +120,13 @@ void TTntForm_writtingdemo::showEvent(QShowEvent* event)
 void TTntForm_writtingdemo::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
-        FormDeactivate();
+    if (event->type() != QEvent::ActivationChange || !isVisible() || isActiveWindow())
+        return;
+    // A message box of the window's own takes the activation for a moment: the window stays.
+    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+        if (w == this)
+            return;
+    FormDeactivate();
 }
 
 void TTntForm_writtingdemo::FormShow()
@@ -152,7 +161,13 @@ void TTntForm_writtingdemo::drawWholeCharacter()
     }
 }
 
-void TTntForm_writtingdemo::RzButton8Click() { m_demo->write(); }
-void TTntForm_writtingdemo::RzButton9Click() { m_demo->nextStroke(); }
+void TTntForm_writtingdemo::RzButton8Click()
+{
+    m_demo->write();
+}
+void TTntForm_writtingdemo::RzButton9Click()
+{
+    m_demo->nextStroke();
+}
 
 } // namespace zixue

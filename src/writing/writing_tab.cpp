@@ -48,7 +48,8 @@ WritingTab::WritingTab(MainDatabase& db, QWidget* parent) : QWidget(parent), m_d
 
     makeLabel(QStringLiteral("TntLabel3"), QStringLiteral("Demo Speed"), this, {340, 8, 66, 22});
 
-    auto* label4 = makeLabel(QStringLiteral("TntLabel4"), QStringLiteral("Stroke Numbers:"), this, {580, 8, 94, 22});
+    auto* label4 =
+        makeLabel(QStringLiteral("TntLabel4"), QStringLiteral("Stroke Numbers:"), this, {580, 8, 94, 22});
     label4->setToolTip(QStringLiteral("Stroke's numbers"));
     m_strokeCount = makeLabel(QStringLiteral("TntLabel5"), QString(), this, {676, 4, 64, 28});
     m_strokeCount->setFont(fonts::cjk(16));
@@ -74,8 +75,8 @@ WritingTab::WritingTab(MainDatabase& db, QWidget* parent) : QWidget(parent), m_d
     m_mask->hide();
 
     // Right: the readings, and the words that begin with the character.
-    auto* pronunciation = makeLabel(QStringLiteral("TntLabel412"), QStringLiteral("Pronunciation"), this,
-                                    {514, 40, 120, 22});
+    auto* pronunciation =
+        makeLabel(QStringLiteral("TntLabel412"), QStringLiteral("Pronunciation"), this, {514, 40, 120, 22});
     pronunciation->setToolTip(QStringLiteral("Pronunciation"));
     const auto readings = makeReadingLabels(this, {514, 62}, 150, kActiveCaption);
 
@@ -122,9 +123,18 @@ WritingTab::WritingTab(MainDatabase& db, QWidget* parent) : QWidget(parent), m_d
     connect(m_strokeButtons, &StrokeButtons::clearLast, this, &WritingTab::RzButton11Click);
 }
 
-void WritingTab::TntEdit1Change() { m_demo->load(); }
-void WritingTab::RzButton8Click() { m_demo->write(); }
-void WritingTab::RzButton9Click() { m_demo->nextStroke(); }
+void WritingTab::TntEdit1Change()
+{
+    m_demo->load();
+}
+void WritingTab::RzButton8Click()
+{
+    m_demo->write();
+}
+void WritingTab::RzButton9Click()
+{
+    m_demo->nextStroke();
+}
 
 void WritingTab::TntDBGrid2DblClick()
 {
@@ -139,7 +149,10 @@ void WritingTab::TntDBGrid2DblClick()
     m_edit->setText(chosen);
 }
 
-void WritingTab::findByStrokeCode() { FindByStrokes(m_db.query(2), m_strokeCode); }
+void WritingTab::findByStrokeCode()
+{
+    FindByStrokes(m_db.query(2), m_strokeCode);
+}
 
 void WritingTab::strokeLetterClick(QChar letter)
 {

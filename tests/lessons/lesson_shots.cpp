@@ -3,7 +3,13 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/lessons/lesson_shots /tmp/shots
 #include "shell/main_window.h"
 #include "shell/page_host.h"
+#include "services/message_box.h"
 #include "services/procedures.h"
+#include "writing/writing_demo_window.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +25,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(out);
+    // Messages (a missing sound folder) are printed, not shown: a modal box would stop the driver.
+    MessageBox::setHook([](const QString& text) { qWarning("message: %s", qPrintable(text)); });
     TMainApp window;
     window.show();
     window.dialogPages().createHidden(QStringLiteral("TntForm01"));
@@ -47,5 +55,22 @@ int main(int argc, char** argv)
                 box->verticalScrollBar()->setValue(0);
         }
     }
+    // Write and Read on unit 2: 好 of the first expression goes to the writing demo window at the mouse.
+    TTntForm_writtingdemo demo;
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QWidget* two = window.dialogPages().page(QStringLiteral("TntForm02"));
+    two->findChild<QTabWidget*>(QStringLiteral("RzPageControl1"))->setCurrentIndex(0);
+    for (QLineEdit* edit : two->findChildren<QLineEdit*>()) {
+        const qsizetype at = edit->text().indexOf(QStringLiteral("好"));
+        if (edit->isVisible() && edit->text().startsWith(QStringLiteral("你")) && at > 0) {
+            edit->setFocus();
+            edit->setSelection(int(at) - 1, 2); // " 好": the space is trimmed
+            break;
+        }
+    }
+    QCursor::setPos(window.mapToGlobal(QPoint(400, 200)));
+    two->findChild<QAction*>(QStringLiteral("WriteandRead1"))->trigger();
+    Delay(3000);
+    demo.grab().save(out + QStringLiteral("/writing-demo.png"));
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "lessons/lesson_check.h"
 #include "lessons/lesson_content.h"
 #include "pinyin/syllable_inventory.h"
+#include "services/resources.h"
+
+#include <QFile>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,6 +72,7 @@ private slots:
     void countsAndNewClipsAgainstCatalogue();
     void realContentAgreesWithCatalogue();
     void unitsNotWrittenAreListed();
+    void everyUnitFileIsCompiledIn();
 };
 
 void TestLessonContent::parseRejectsBrokenFiles_data()
@@ -283,6 +287,18 @@ void TestLessonContent::unitsNotWrittenAreListed()
     QCOMPARE(report.units.size(), 19);
     QVERIFY(report.table().contains(QStringLiteral("  20     -")));
     QVERIFY(report.table().contains(QStringLiteral("not written")));
+}
+
+void TestLessonContent::everyUnitFileIsCompiledIn()
+{
+    // A unit file missing from content.qrc would pass the data-build check but show an empty page.
+    QStringList errors;
+    const auto onDisk = loadLessonUnits(QString::fromLocal8Bit(qgetenv("ZIXUE_SOURCE_DIR")) + "/content/lessons", &errors);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    const auto compiled = loadLessonUnits(QString(), &errors);
+    QCOMPARE(compiled.keys(), onDisk.keys());
+    ensureContentResources();
+    QVERIFY(QFile::exists(QStringLiteral(":/content/lessons/unit01.json")));
 }
 
 QTEST_GUILESS_MAIN(TestLessonContent)

@@ -4,6 +4,7 @@
 #include "lessons/lesson_widgets.h"
 #include "lessons/unit_one_page.h"
 #include "services/procedures.h"
+#include "shell/click_label.h"
 #include "shell/widgets.h"
 #include "support/test_support.h"
 #include "writing/writing_demo_window.h"
@@ -177,6 +178,18 @@ void TestLessonPages::wordRowPlaysEachSyllableThenLowersTheFlag()
     QCOMPARE(PlayEnabled, 0);
     clickIcon(&page, 2);
     QCOMPARE(played(*backend).last(), QStringLiteral("dialogue/w001"));
+    QCOMPARE(PlayEnabled, 0);
+    // A number is heard by clicking its digits, like a word row.
+    backend->events.clear();
+    ClickLabel* number = nullptr;
+    for (ClickLabel* label : page.findChildren<ClickLabel*>())
+        if (label->text() == QLatin1String("12.235"))
+            number = label;
+    QVERIFY(number);
+    QCOMPARE(number->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(played(*backend),
+             (QStringList{"word/p0860", "word/p0251", "word/p0210", "word/p0251", "word/p0820", "word/p1002"}));
     QCOMPARE(PlayEnabled, 0);
 }
 

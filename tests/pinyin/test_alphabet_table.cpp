@@ -1,4 +1,5 @@
 #include "pinyin/alphabet_table.h"
+#include "pinyin/syllable_inventory.h"
 
 #include <QSet>
 #include <QTest>
@@ -12,6 +13,7 @@ private slots:
     void groups();
     void clips_data();
     void clips();
+    void pinyinFolderHoldsFortySevenClips();
 };
 
 void TestAlphabetTable::groups()
@@ -63,6 +65,27 @@ void TestAlphabetTable::clips()
             ++found;
         }
     QCOMPARE(found, 1);
+}
+
+// The pinyin clip folder: 23 initials (y and w included) and 24 finals. Every label clip and every
+// piece of every syllable's spelling is one of them.
+void TestAlphabetTable::pinyinFolderHoldsFortySevenClips()
+{
+    QSet<QString> folder{QStringLiteral("y"), QStringLiteral("w")};
+    for (const AlphabetLabel& label : alphabetInitials() + alphabetFinals())
+        folder.insert(label.clip);
+    QCOMPARE(folder.size(), 47);
+    for (const AlphabetLabel& label : alphabetLetters())
+        QVERIFY2(folder.contains(label.clip), qPrintable(label.caption));
+    QSet<QString> used;
+    for (const ToneSyllable& s : SyllableInventory::instance().syllables())
+        for (const QString& piece : s.spelling.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            QVERIFY2(folder.contains(piece), qPrintable(s.marked + QStringLiteral(": ") + piece));
+            used.insert(piece);
+        }
+    // Every initial is spoken by some spelling.
+    for (const AlphabetLabel& label : alphabetInitials())
+        QVERIFY2(used.contains(label.clip), qPrintable(label.clip));
 }
 
 QTEST_APPLESS_MAIN(TestAlphabetTable)

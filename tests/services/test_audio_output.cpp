@@ -1,24 +1,35 @@
-// Real sound output: a private PulseAudio server with a null sink, a clip list played through
-// PlayClips, the sink's monitor recorded with parec. Non-silent audio of about the clips' total
-// length must arrive.
+// Real sound output: a private PulseAudio server with a null sink, clips played through PlayClips,
+// the sink's monitor recorded with parec. The clips of a list must arrive in full and in order; a
+// clip interrupted by a nested PlayClips must stop while the new one arrives in full.
+#include "services/ffmpeg_clip_backend.h"
 #include "services/procedures.h"
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+#include <vector>
 
 using namespace zixue;
 
 namespace {
+
+constexpr int kRecordRate = 8000;
+constexpr int kBlock = kRecordRate / 100; // 10 ms
 
 int fail(const char* why)
 {
@@ -28,114 +39,280 @@ int fail(const char* why)
 
 bool run(const QString& program, const QStringList& args)
 {
-    return QProcess::execute(program, args) == 0;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, args);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool makeTone(const QString& file, double seconds, int frequency)
+QString output(const QString& program, const QStringList& args)
 {
-    return run(QStringLiteral("ffmpeg"),
-               {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                QStringLiteral("sine=frequency=%1:duration=%2").arg(frequency).arg(seconds), "-ac", "1", "-c:a", "wmav2",
-                file});
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(30000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-} // namespace
-
-int check(int argc, char** argv);
-
-int main(int argc, char** argv)
+// A tone clip: "wmav2" for a real WMA file, "pcm" for a WAV file under the same name, whose tone runs
+// to its very last sample (WMA pads a clip's end with silence, which would hide a cut tail).
+bool makeTone(const QString& file, double seconds, int frequency, const QString& codec)
 {
-    const int rc = check(argc, argv);
-    QProcess::execute(QStringLiteral("pulseaudio"), {QStringLiteral("-k")});
-    // Skip static destructors: Qt's audio engine must not outlive the server it talked to.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(rc);
+    QStringList args{"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                     QStringLiteral("sine=frequency=%1:duration=%2").arg(frequency).arg(seconds), "-ac", "1"};
+    if (codec == QLatin1String("pcm"))
+        args << "-c:a" << "pcm_s16le" << "-f" << "wav";
+    else
+        args << "-c:a" << codec;
+    return run(QStringLiteral("ffmpeg"), args << file);
+}
+
+// A PulseAudio daemon of the test's own, in a private runtime folder. It is stopped on every way
+// out of the test; a watchdog stops it should the test itself be killed or abort.
+class SoundServer
+{
+public:
+    ~SoundServer() { stop(); }
+
+    bool start()
+    {
+        if (!m_runtime.isValid())
+            return false;
+        const QString pulse = m_runtime.path() + QStringLiteral("/pulse");
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        qputenv("PULSE_RUNTIME_PATH", pulse.toLocal8Bit());
+        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + pulse + QStringLiteral("/native")).toLocal8Bit());
+        // Left to itself the null sink renders up to 2 s ahead and can rewind a new stream only as far
+        // as that stream's own latency, so a stream started in a quiet moment waits behind up to 2 s
+        // of silence. Without rewinds it keeps a fixed 50 ms, as a sound card would.
+        if (!run(QStringLiteral("pulseaudio"),
+                 {"-n", "--daemonize=yes", "--exit-idle-time=-1", "--use-pid-file=true",
+                  "--load=module-null-sink sink_name=zixue_null rate=44100 channels=2 norewinds=1",
+                  "--load=module-native-protocol-unix", "--log-target=stderr", "--log-level=error"}))
+            return false;
+        QFile pidFile(pulse + QStringLiteral("/pid"));
+        if (pidFile.open(QIODevice::ReadOnly))
+            m_pid = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong();
+        if (m_pid <= 0)
+            return false;
+        QProcess::startDetached(QStringLiteral("sh"),
+                                {"-c", "while kill -0 \"$1\" 2>/dev/null; do sleep 0.5; done; kill \"$2\"; rm -rf \"$3\"",
+                                 "watchdog", QString::number(::getpid()), QString::number(m_pid), m_runtime.path()},
+                                QString(), &m_watchdog);
+        for (int i = 0; i < 100; ++i) {
+            if (run(QStringLiteral("pactl"), {"set-default-sink", "zixue_null"}))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_watchdog > 0)
+            ::kill(pid_t(m_watchdog), SIGTERM);
+        m_watchdog = 0;
+        if (m_pid <= 0)
+            return;
+        ::kill(pid_t(m_pid), SIGTERM);
+        for (int i = 0; i < 50 && ::kill(pid_t(m_pid), 0) == 0; ++i)
+            QThread::msleep(100);
+        if (::kill(pid_t(m_pid), 0) == 0)
+            ::kill(pid_t(m_pid), SIGKILL);
+        m_pid = 0;
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    qint64 m_pid = 0;
+    qint64 m_watchdog = 0;
+};
+
+// Signal power at one frequency in a block of samples (Goertzel).
+double power(const qint16* samples, int count, double frequency)
+{
+    const double k = 2.0 * std::cos(2.0 * M_PI * frequency / kRecordRate);
+    double s1 = 0, s2 = 0;
+    for (int i = 0; i < count; ++i) {
+        const double s0 = samples[i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - k * s1 * s2;
+}
+
+// How long each of the two tones sounds in a recording. A 10 ms block counts with its energy
+// relative to the tone's typical block, so a clip cut a few milliseconds short shows. A block that
+// holds both tones (one clip's end over the next one's start) is shared out by their power.
+struct Heard {
+    double seconds440 = 0, seconds660 = 0, overlap = 0;
+    double centre440 = 0, centre660 = 0; // seconds into the recording
+    qsizetype lastSound = -1, blocks = 0;
+};
+
+struct Tone {
+    double energy = 0, weightedTime = 0;
+    std::vector<double> pureBlocks;
+
+    void add(double e, double time)
+    {
+        energy += e;
+        weightedTime += e * time;
+    }
+    double seconds()
+    {
+        if (pureBlocks.empty())
+            return 0;
+        std::nth_element(pureBlocks.begin(), pureBlocks.begin() + pureBlocks.size() / 2, pureBlocks.end());
+        return energy / pureBlocks[pureBlocks.size() / 2] * 0.01;
+    }
+    double centre() const { return energy > 0 ? weightedTime / energy : 0; }
+};
+
+Heard listen(const QByteArray& bytes)
+{
+    Heard heard;
+    Tone low, high;
+    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
+    heard.blocks = bytes.size() / 2 / kBlock;
+    for (qsizetype b = 0; b < heard.blocks; ++b) {
+        const qint16* block = samples + b * kBlock;
+        double energy = 0;
+        for (int i = 0; i < kBlock; ++i)
+            energy += double(block[i]) * block[i];
+        if (energy < kBlock * 100.0 * 100.0)
+            continue; // below an RMS of 100: silence
+        heard.lastSound = b;
+        const double time = b * 0.01;
+        const double p440 = power(block, kBlock, 440), p660 = power(block, kBlock, 660);
+        if (p440 > 4 * p660) {
+            low.add(energy, time);
+            low.pureBlocks.push_back(energy);
+        } else if (p660 > 4 * p440) {
+            high.add(energy, time);
+            high.pureBlocks.push_back(energy);
+        } else {
+            low.add(energy * p440 / (p440 + p660), time);
+            high.add(energy * p660 / (p440 + p660), time);
+            heard.overlap += 0.01;
+        }
+    }
+    heard.seconds440 = low.seconds();
+    heard.seconds660 = high.seconds();
+    heard.centre440 = low.centre();
+    heard.centre660 = high.centre();
+    return heard;
+}
+
+// The clip as the decoder gives it, at the recording's rate: the length to expect.
+Heard clipContent(const QString& file)
+{
+    QByteArray pcm;
+    FfmpegClipBackend::decode(file, kRecordRate, 1, pcm);
+    return listen(pcm);
 }
 
 int check(int argc, char** argv)
 {
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    qputenv("PULSE_RUNTIME_PATH", (runtime.path() + QStringLiteral("/pulse")).toLocal8Bit());
-    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + runtime.path() + QStringLiteral("/pulse/native")).toLocal8Bit());
-    const bool started = run(QStringLiteral("pulseaudio"),
-                             {"-n", "--daemonize=yes", "--exit-idle-time=-1", "--use-pid-file=true",
-                              "--load=module-null-sink sink_name=zixue_null rate=44100 channels=2",
-                              "--load=module-native-protocol-unix", "--log-target=stderr", "--log-level=error"});
-    if (!started)
+    SoundServer server;
+    if (!server.start())
         return fail("pulseaudio did not start");
-    for (int i = 0; i < 50 && !run(QStringLiteral("pactl"), {"info"}); ++i)
-        QThread::msleep(100);
-    run(QStringLiteral("pactl"), {"set-default-sink", "zixue_null"});
 
-    // The null sink of a headless machine keeps time by coarse timers: the program's low-latency
-    // stream starves on it unless it asks for more latency (the recorder must not).
-    qputenv("PULSE_LATENCY_MSEC", "100");
     QApplication app(argc, argv);
+    // The player stops its streams on every way out, while the server still runs.
+    struct StopPlayer {
+        ~StopPlayer() { setClipBackend(nullptr); }
+    } stopPlayer;
     if (QMediaDevices::audioOutputs().isEmpty())
         return fail("no audio output device seen through the test server");
 
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/sound/other");
     QDir().mkpath(folder);
-    if (!makeTone(folder + QStringLiteral("/t1.wma"), 0.8, 440) || !makeTone(folder + QStringLiteral("/t2.wma"), 0.5, 660))
+    if (!makeTone(folder + QStringLiteral("/t1.wma"), 0.8, 440, QStringLiteral("pcm"))
+        || !makeTone(folder + QStringLiteral("/t2.wma"), 0.5, 660, QStringLiteral("wmav2")))
         return fail("ffmpeg could not make the clips");
+    const double clip440 = clipContent(folder + QStringLiteral("/t1.wma")).seconds440;
+    const double clip660 = clipContent(folder + QStringLiteral("/t2.wma")).seconds660;
 
     QProcess recorder;
-    const QString recording = runtime.path() + QStringLiteral("/monitor.raw");
-    QProcessEnvironment recorderEnv = QProcessEnvironment::systemEnvironment();
-    recorderEnv.remove(QStringLiteral("PULSE_LATENCY_MSEC"));
-    recorder.setProcessEnvironment(recorderEnv);
-    recorder.start(QStringLiteral("parec"), {"-d", "zixue_null.monitor", "--format=s16le", "--rate=8000", "--channels=1",
-                                             "--raw", "--latency-msec=100"});
-    QFile rawOut(recording);
-    rawOut.open(QIODevice::WriteOnly);
-    QObject::connect(&recorder, &QProcess::readyReadStandardOutput, [&] { rawOut.write(recorder.readAllStandardOutput()); });
+    QByteArray recording;
+    QObject::connect(&recorder, &QProcess::readyReadStandardOutput, [&] { recording += recorder.readAllStandardOutput(); });
+    recorder.start(QStringLiteral("parec"), {"-d", "zixue_null.monitor", "--format=s16le",
+                                             QStringLiteral("--rate=%1").arg(kRecordRate), "--channels=1", "--raw",
+                                             "--latency-msec=50"});
     if (!recorder.waitForStarted())
         return fail("parec did not start");
-    QThread::msleep(300);
+    QElapsedTimer waited;
+    waited.start();
+    while (output(QStringLiteral("pactl"), {"list", "short", "source-outputs"}).trimmed().isEmpty()) {
+        if (waited.elapsed() > 20000)
+            return fail("parec did not connect to the monitor");
+        Delay(50);
+    }
 
+    // Plays a list (and, after interruptMs, a nested list as a click during the clip would) and
+    // returns what the monitor heard, once silence has followed the sound.
+    auto play = [&](const QString& list, int interruptMs, const QString& nested) {
+        recording.clear();
+        if (interruptMs > 0)
+            QTimer::singleShot(interruptMs, [&] {
+                PlayEnabled = 1;
+                PlayClips(nested, kOtherFolder);
+            });
+        PlayEnabled = 1;
+        PlayClips(list, kOtherFolder);
+        for (waited.restart(); waited.elapsed() < 10000;) {
+            Delay(100);
+            const Heard heard = listen(recording);
+            if (heard.lastSound >= 0 && heard.blocks - heard.lastSound > 40)
+                break;
+        }
+        return listen(recording);
+    };
     test::MessageCatcher messages;
-    PlayEnabled = 1;
-    QElapsedTimer played;
-    played.start();
-    PlayClips(QStringLiteral("t1;t2"), kOtherFolder);
-    const qint64 playMs = played.elapsed();
-    Delay(500); // let the last clip drain
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    rawOut.write(recorder.readAllStandardOutput());
-    rawOut.close();
+
+    // A list: every clip in full, one after the other.
+    const Heard list = play(QStringLiteral("t1;t2"), 0, QString());
+    std::fprintf(stderr,
+                 "list: 440 Hz clip heard for %.3f s of %.3f s, 660 Hz clip for %.3f s of %.3f s, "
+                 "both at once for %.2f s\n",
+                 list.seconds440, clip440, list.seconds660, clip660, list.overlap);
+    // The energy measure is good to a few milliseconds; a tail cut by stopping a stream early is
+    // the output latency, tens of milliseconds.
+    constexpr double kTolerance = 0.015;
+    if (clip440 < 0.7 || clip660 < 0.4)
+        return fail("the clips do not hold the tones made for them");
+    if (std::abs(list.seconds440 - clip440) > kTolerance)
+        return fail("the first clip did not sound in full");
+    if (std::abs(list.seconds660 - clip660) > kTolerance)
+        return fail("the second clip did not sound in full");
+    // A clip's last moments may still be on their way while the next one starts; no more than that.
+    if (list.centre660 - list.centre440 < 0.5 || list.overlap > 0.15)
+        return fail("the clips did not sound one after the other");
+
+    // A click during a clip: the sounding clip stops at once, the new one sounds in full.
+    const Heard cut = play(QStringLiteral("t1"), 300, QStringLiteral("t2"));
+    std::fprintf(stderr, "interrupted after 0.3 s: 440 Hz clip heard for %.3f s, 660 Hz clip for %.3f s of %.3f s\n",
+                 cut.seconds440, cut.seconds660, clip660);
+    // How much of it was heard depends on how soon its stream started on a busy machine.
+    if (cut.seconds440 < 0.02 || cut.seconds440 > 0.65 || cut.overlap > 0.05)
+        return fail("the interrupted clip did not stop when the next one started");
+    if (std::abs(cut.seconds660 - clip660) > kTolerance)
+        return fail("the interrupting clip did not sound in full");
+
     if (!messages.messages.isEmpty())
         return fail("PlayClips showed a message");
-
-    QFile raw(recording);
-    if (!raw.open(QIODevice::ReadOnly))
-        return fail("no recording");
-    const QByteArray bytes = raw.readAll();
-    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
-    const qsizetype count = bytes.size() / 2;
-    qsizetype loud = 0;
-    int peak = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const int v = std::abs(int(samples[i]));
-        peak = std::max(peak, v);
-        if (v > 1000)
-            ++loud;
-    }
-    // A sine is above the threshold for most of its samples; count 10 ms blocks that hold sound.
-    qsizetype soundBlocks = 0;
-    for (qsizetype b = 0; b + 80 <= count; b += 80) {
-        int blockPeak = 0;
-        for (qsizetype i = b; i < b + 80; ++i)
-            blockPeak = std::max(blockPeak, std::abs(int(samples[i])));
-        if (blockPeak > 3000)
-            ++soundBlocks;
-    }
-    const double soundSeconds = soundBlocks * 0.01;
-    std::fprintf(stderr, "PlayClips took %lld ms; recorded %.2f s, peak %d, sound for %.2f s (clips: 1.30 s)\n",
-                 static_cast<long long>(playMs), count / 8000.0, peak, soundSeconds);
-    if (soundSeconds < 1.1 || soundSeconds > 1.6)
-        return fail("the recorded sound does not last about as long as the clips");
+    recorder.terminate();
+    recorder.waitForFinished(5000);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rc = check(argc, argv);
+    // Skip static destructors: Qt's audio engine must not outlive the server it talked to.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(rc);
 }

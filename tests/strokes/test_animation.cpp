@@ -16,12 +16,16 @@ using namespace zixue::test;
 namespace {
 
 // Horizontal bars, one per stroke, at rows 20 + 40 * i (10 rows high).
-QString bar(int i) { return QStringLiteral("30,%1;220,%1;220,%2;30,%2}30,%1,220,%2,1").arg(20 + 40 * i).arg(29 + 40 * i); }
+QString bar(int i)
+{
+    return QStringLiteral("30,%1;220,%1;220,%2;30,%2}30,%1,220,%2,1").arg(20 + 40 * i).arg(29 + 40 * i);
+}
 QString bars(const QString& table, const QString& key, int count)
 {
     QString sql;
     for (int i = 0; i < count; ++i)
-        sql += QStringLiteral("INSERT INTO %1 VALUES('%2',%3,'%4');\n").arg(table, key).arg(i + 1).arg(bar(i));
+        sql +=
+            QStringLiteral("INSERT INTO %1 VALUES('%2',%3,'%4');\n").arg(table, key).arg(i + 1).arg(bar(i));
     return sql;
 }
 
@@ -36,13 +40,23 @@ int barColour(const Picture& picture, int i)
     return c;
 }
 
-const QString kFixture = bars("wordstroke", "五", 5) + bars("wordstroke", "二", 2) + bars("wordbp", "b", 2)
-    + "INSERT INTO wordstroke VALUES('坏',1,'" + bar(0) + "');\n"
-      "INSERT INTO wordstroke VALUES('坏',2,'30,60;220,60}30,60,220,70');\n"
-      "INSERT INTO wordstroke VALUES('坏',3,'" + bar(2) + "');\n";
+const QString kFixture = bars("wordstroke", "五", 5) + bars("wordstroke", "二", 2) + bars("wordbp", "b", 2) +
+                         "INSERT INTO wordstroke VALUES('坏',1,'" + bar(0) +
+                         "');\n"
+                         "INSERT INTO wordstroke VALUES('坏',2,'30,60;220,60}30,60,220,70');\n"
+                         "INSERT INTO wordstroke VALUES('坏',3,'" +
+                         bar(2) + "');\n";
 
-struct Pauses {
-    Pauses(std::function<void(int)> f = {}) { setPauseHook([this, f](int) { ++count; if (f) f(count); }); }
+struct Pauses
+{
+    Pauses(std::function<void(int)> f = {})
+    {
+        setPauseHook([this, f](int) {
+            ++count;
+            if (f)
+                f(count);
+        });
+    }
     ~Pauses() { setPauseHook({}); }
     int count = 0;
 };
@@ -64,7 +78,10 @@ private slots:
     void malformedRecordEndsWithOneErrorBox();
 };
 
-void TestAnimation::init() { DrawEnabled = false; }
+void TestAnimation::init()
+{
+    DrawEnabled = false;
+}
 
 void TestAnimation::highlights_data()
 {
@@ -73,13 +90,27 @@ void TestAnimation::highlights_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QList<int>>("colours");
     const int k = int(clBlack), b = int(clBlue);
-    QTest::newRow("word index 2") << "word" << "五" << "2" << QList<int>{k, k, b, k, k};
-    QTest::newRow("word index beyond") << "word" << "五" << "5" << QList<int>{k, k, k, k, k};
-    QTest::newRow("set [4][5]") << "set" << "五" << "[4][5]" << QList<int>{k, k, k, b, b};
-    QTest::newRow("set [1][7]") << "set" << "五" << "[1][7]" << QList<int>{b, k, k, k, k};
-    QTest::newRow("set [11] is not [1]") << "set" << "五" << "[11]" << QList<int>{k, k, k, k, k};
-    QTest::newRow("set empty") << "set" << "五" << "" << QList<int>{k, k, k, k, k};
-    QTest::newRow("shape") << "shape" << "b" << "" << QList<int>{b, b};
+    QTest::newRow("word index 2") << "word"
+                                  << "五"
+                                  << "2" << QList<int>{k, k, b, k, k};
+    QTest::newRow("word index beyond") << "word"
+                                       << "五"
+                                       << "5" << QList<int>{k, k, k, k, k};
+    QTest::newRow("set [4][5]") << "set"
+                                << "五"
+                                << "[4][5]" << QList<int>{k, k, k, b, b};
+    QTest::newRow("set [1][7]") << "set"
+                                << "五"
+                                << "[1][7]" << QList<int>{b, k, k, k, k};
+    QTest::newRow("set [11] is not [1]") << "set"
+                                         << "五"
+                                         << "[11]" << QList<int>{k, k, k, k, k};
+    QTest::newRow("set empty") << "set"
+                               << "五"
+                               << "" << QList<int>{k, k, k, k, k};
+    QTest::newRow("shape") << "shape"
+                           << "b"
+                           << "" << QList<int>{b, b};
 }
 
 void TestAnimation::highlights()
@@ -94,7 +125,10 @@ void TestAnimation::highlights()
     MessageCatcher messages;
     Picture target("TntImage5"), mask("TntImage6");
     QLabel label(key);
-    Pauses pauses([](int count) { QVERIFY(DrawEnabled); Q_UNUSED(count); });
+    Pauses pauses([](int count) {
+        QVERIFY(DrawEnabled);
+        Q_UNUSED(count);
+    });
     if (driver == "word")
         AnimateWord(&query, &label, target, mask, argument.toInt());
     else if (driver == "set")
@@ -225,7 +259,7 @@ void TestAnimation::malformedRecordEndsWithOneErrorBox()
     QVERIFY(messages.messages[0].contains("fewer than five items"));
     QCOMPARE(barColour(target, 0), int(clBlack));
     QCOMPARE(target.pixel(101, 105), int(clWhite)); // the stroke after it is not painted
-    QVERIFY(DrawEnabled);                            // left set until the next animation ends
+    QVERIFY(DrawEnabled);                           // left set until the next animation ends
     QLabel good("二");
     AnimateWord(&query, &good, target, mask, 0);
     QVERIFY(!DrawEnabled);

@@ -33,7 +33,8 @@ PixelSet rect(int x1, int y1, int x2, int y2)
 }
 
 // Counts the painter's pauses (and where they fall) instead of waiting.
-struct PauseCounter {
+struct PauseCounter
+{
     PauseCounter()
     {
         setPauseHook([this](int coordinate) {
@@ -111,7 +112,8 @@ void TestPainter::gridHasFrameDiagonalsAndCross()
     // Dash-dot: about half of each diagonal is drawn, starting with a dash at (0,0).
     QCOMPARE(picture.pixel(0, 0), int(clRed));
     QVERIFY2(redOnDiagonal > 100 && redOnDiagonal < 150, qPrintable(QString::number(redOnDiagonal)));
-    QVERIFY2(redOnAntiDiagonal > 100 && redOnAntiDiagonal < 150, qPrintable(QString::number(redOnAntiDiagonal)));
+    QVERIFY2(redOnAntiDiagonal > 100 && redOnAntiDiagonal < 150,
+             qPrintable(QString::number(redOnAntiDiagonal)));
     // Nothing beyond the raster edge is drawn (end points excluded): the frame corner stays black.
     QCOMPARE(picture.pixel(last, 0), int(clBlack));
 }
@@ -144,7 +146,7 @@ void TestPainter::evenOddLeavesTheStarCentre()
     PauseCounter pauses;
     const QString star = "125,10;190,220;20,85;230,85;60,220}0,0,249,249,2";
     QCOMPARE(PaintStroke(m_target, m_mask, star, 6, clBlack), PaintStatus::Complete);
-    QCOMPARE(m_mask.pixel(125, 130), int(clWhite));  // centre pentagon: crossed twice
+    QCOMPARE(m_mask.pixel(125, 130), int(clWhite)); // centre pentagon: crossed twice
     QCOMPARE(m_target.pixel(125, 130), int(clWhite));
     QCOMPARE(m_target.pixel(125, 40), int(clBlack)); // a tip
     QCOMPARE(m_target.pixel(125, 10), int(clBlack)); // the outline's vertex itself
@@ -164,7 +166,8 @@ void TestPainter::sweepBounds_data()
     QTest::newRow("3: one row, nothing") << "60,100,150,100,3" << PixelSet{};
     QTest::newRow("1: x2 < x1, nothing") << "120,60,100,150,1" << PixelSet{};
     QTest::newRow("clipped to the outline, frame inside")
-        << "0,0,249,70,2" << (rect(50, 50, 200, 70) + rect(0, 0, 249, 0) + rect(0, 0, 0, 70) + rect(249, 0, 249, 70));
+        << "0,0,249,70,2"
+        << (rect(50, 50, 200, 70) + rect(0, 0, 249, 0) + rect(0, 0, 0, 70) + rect(249, 0, 249, 70));
     QTest::newRow("direction 5") << "60,100,150,120,5" << PixelSet{};
     QTest::newRow("direction ' 1'") << "60,100,150,120, 1" << PixelSet{};
     QTest::newRow("direction '1 '") << "60,100,150,120,1 " << PixelSet{};
@@ -190,7 +193,8 @@ void TestPainter::pauses_data()
     for (int x = 100; x <= 140; ++x)
         every.append(x);
     QTest::newRow("1, step 1: every column") << "100,60,140,150,1" << 1 << every;
-    QTest::newRow("1, step 6: multiples of 6") << "100,60,140,150,1" << 6 << QList<int>{102, 108, 114, 120, 126, 132, 138};
+    QTest::newRow("1, step 6: multiples of 6")
+        << "100,60,140,150,1" << 6 << QList<int>{102, 108, 114, 120, 126, 132, 138};
     QTest::newRow("2, step 3: on the coordinate") << "60,100,150,110,2" << 3 << QList<int>{102, 105, 108};
     QTest::newRow("4, step 3: right to left") << "100,60,110,150,4" << 3 << QList<int>{108, 105, 102};
     QTest::newRow("3, step 1: every fifth row") << "60,100,150,120,3" << 1 << QList<int>{120, 115, 110, 105};
@@ -239,13 +243,15 @@ void TestPainter::ownFlagIsIndependentOfTheMainOne()
     PauseCounter pauses;
     bool own = true;
     DrawEnabled = false;
-    QCOMPARE(PaintStroke(m_target, m_mask, kSquare + "100,60,140,150,1", 3, clBlue, own), PaintStatus::Complete);
+    QCOMPARE(PaintStroke(m_target, m_mask, kSquare + "100,60,140,150,1", 3, clBlue, own),
+             PaintStatus::Complete);
     QCOMPARE(pixelsOf(m_target, clBlue), rect(100, 60, 140, 150));
 
     own = false;
     DrawEnabled = true;
     m_target.image().fill(Qt::white);
-    QCOMPARE(PaintStroke(m_target, m_mask, kSquare + "100,60,140,150,1", 3, clBlue, own), PaintStatus::Stopped);
+    QCOMPARE(PaintStroke(m_target, m_mask, kSquare + "100,60,140,150,1", 3, clBlue, own),
+             PaintStatus::Stopped);
     QVERIFY(pixelsOf(m_target, clBlue).isEmpty());
     QVERIFY(pauses.at.size() == 13 * 2);
 }

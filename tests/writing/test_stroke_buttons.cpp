@@ -38,7 +38,8 @@ void TestStrokeButtons::blockLayoutAndNames()
     QVERIFY(question->x() > host.findChild<QWidget*>("RzBitBtn_dz")->x());
     QCOMPARE(host.findChild<QPushButton*>("RzButton_start")->text(), QString("Start New Word"));
     QCOMPARE(host.findChild<QPushButton*>("RzButton_clear")->text(), QString("Clear Last Stroke"));
-    QVERIFY(host.findChild<QWidget*>("RzButton_clear")->y() > host.findChild<QWidget*>("RzButton_start")->y());
+    QVERIFY(host.findChild<QWidget*>("RzButton_clear")->y() >
+            host.findChild<QWidget*>("RzButton_start")->y());
 }
 
 void TestStrokeButtons::buttonsReportTheirPress()

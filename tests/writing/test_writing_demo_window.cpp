@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -30,12 +31,16 @@ private slots:
     void refusedClipboard_data();
     void refusedClipboard();
     void deactivationHidesAndStopsPainting();
+    void ownMessageBoxDoesNotHideIt();
     void mainWindowAnimationsDoNotStopTheWindow();
     void windowDoesNotStopTheMainWindow();
     void speedsAreIndependent();
 
 private:
-    template<typename T> T* get(const char* name) { return m_window->findChild<T*>(QString::fromLatin1(name)); }
+    template <typename T> T* get(const char* name)
+    {
+        return m_window->findChild<T*>(QString::fromLatin1(name));
+    }
     QStringList visibleReadings()
     {
         QStringList captions;
@@ -108,10 +113,15 @@ void TestWritingDemoWindow::refusedClipboard_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("writeMessage");
     // Write uses the rows last loaded (none here) whatever the box holds.
-    QTest::newRow("latin") << "hello" << "Can not include english word!" << "Sorry!Word database has no recorder!";
-    QTest::newRow("two characters") << "三十" << "Only enter One character,sorry!"
+    QTest::newRow("latin") << "hello"
+                           << "Can not include english word!"
+                           << "Sorry!Word database has no recorder!";
+    QTest::newRow("two characters") << "三十"
+                                    << "Only enter One character,sorry!"
                                     << "Sorry!Word database has no recorder!";
-    QTest::newRow("empty") << "" << "" << "Please select a word or enter a word!";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Please select a word or enter a word!";
 }
 
 void TestWritingDemoWindow::refusedClipboard()
@@ -134,13 +144,12 @@ void TestWritingDemoWindow::deactivationHidesAndStopsPainting()
     other.show();
     TTntForm_writtingdemo::showCharacter("三");
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    PauseProbe pauses(
-        [&](int count) {
-            if (count == 30) {
-                other.activateWindow();
-                QTRY_VERIFY(!m_window->isVisible());
-            }
-        });
+    PauseProbe pauses([&](int count) {
+        if (count == 30) {
+            other.activateWindow();
+            QTRY_VERIFY(!m_window->isVisible());
+        }
+    });
     QTest::mouseClick(get<QPushButton>("RzButton8"), Qt::LeftButton);
     QVERIFY(!m_window->isVisible());
     QCOMPARE(pauses.count, 30); // stopped at its next test
@@ -152,6 +161,18 @@ void TestWritingDemoWindow::deactivationHidesAndStopsPainting()
     // The next show starts afresh from the static drawing.
     TTntForm_writtingdemo::showCharacter("十");
     QCOMPARE(paintedBars(*m_window->picture()), 2);
+}
+
+void TestWritingDemoWindow::ownMessageBoxDoesNotHideIt()
+{
+    TTntForm_writtingdemo::showCharacter("三");
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QMessageBox box(QMessageBox::Information, "Zixue", "text", QMessageBox::Ok, m_window);
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(paintedBars(*m_window->picture()), 3);
 }
 
 void TestWritingDemoWindow::mainWindowAnimationsDoNotStopTheWindow()

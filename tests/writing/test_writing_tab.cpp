@@ -18,8 +18,8 @@ using namespace zixue::test;
 namespace {
 void hover(QWidget* w)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
 } // namespace
@@ -48,7 +48,7 @@ private slots:
     void changingTheCharacterDuringAStepDoesNotAdvance();
 
 private:
-    template<typename T> T* get(const char* name)
+    template <typename T> T* get(const char* name)
     {
         T* w = m_tab->findChild<T*>(QString::fromLatin1(name));
         if (!w)
@@ -126,14 +126,30 @@ void TestWritingTab::loadChecks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("count"); // TntLabel5 afterwards (大 was loaded before)
-    QTest::newRow("latin with chinese") << "a和" << "Can not include english word!" << "3";
-    QTest::newRow("digit") << "和1" << "Can not include english word!" << "3";
-    QTest::newRow("two characters") << "十三" << "Only enter One character,sorry!" << "3";
-    QTest::newRow("ideographic space counts") << "十\u3000" << "Only enter One character,sorry!" << "3";
-    QTest::newRow("blanks") << "   " << "" << "3";
-    QTest::newRow("blanks around") << " 三\t" << "" << "3";
-    QTest::newRow("outside the BMP is one character") << "\U00020000" << "" << "0";
-    QTest::newRow("unknown character") << "龘" << "" << "0";
+    QTest::newRow("latin with chinese") << "a和"
+                                        << "Can not include english word!"
+                                        << "3";
+    QTest::newRow("digit") << "和1"
+                           << "Can not include english word!"
+                           << "3";
+    QTest::newRow("two characters") << "十三"
+                                    << "Only enter One character,sorry!"
+                                    << "3";
+    QTest::newRow("ideographic space counts") << "十\u3000"
+                                              << "Only enter One character,sorry!"
+                                              << "3";
+    QTest::newRow("blanks") << "   "
+                            << ""
+                            << "3";
+    QTest::newRow("blanks around") << " 三\t"
+                                   << ""
+                                   << "3";
+    QTest::newRow("outside the BMP is one character") << "\U00020000"
+                                                      << ""
+                                                      << "0";
+    QTest::newRow("unknown character") << "龘"
+                                       << ""
+                                       << "0";
 }
 
 void TestWritingTab::loadChecks()
@@ -251,10 +267,18 @@ void TestWritingTab::writeAndStepRefuse_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
-    QTest::newRow("write, empty") << "" << "RzButton8" << "Please select a word or enter a word!";
-    QTest::newRow("step, blanks") << "  " << "RzButton9" << "Please select a word or enter a word!";
-    QTest::newRow("write, no strokes") << "龘" << "RzButton8" << "Sorry!Word database has no recorder!";
-    QTest::newRow("step, no strokes") << "龘" << "RzButton9" << "Sorry!Word database has no recorder!";
+    QTest::newRow("write, empty") << ""
+                                  << "RzButton8"
+                                  << "Please select a word or enter a word!";
+    QTest::newRow("step, blanks") << "  "
+                                  << "RzButton9"
+                                  << "Please select a word or enter a word!";
+    QTest::newRow("write, no strokes") << "龘"
+                                       << "RzButton8"
+                                       << "Sorry!Word database has no recorder!";
+    QTest::newRow("step, no strokes") << "龘"
+                                      << "RzButton9"
+                                      << "Sorry!Word database has no recorder!";
 }
 
 void TestWritingTab::writeAndStepRefuse()
@@ -274,7 +298,8 @@ void TestWritingTab::readingPlaysItsClips()
     ScopedRecordingBackend backend;
     type("大");
     QTest::mouseClick(get<QLabel>("TntLabel_p01"), Qt::LeftButton);
-    QCOMPARE(backend->events, (QStringList{"open:word/p0201", "play:word/p0201", "open:word/p0202", "play:word/p0202"}));
+    QCOMPARE(backend->events,
+             (QStringList{"open:word/p0201", "play:word/p0201", "open:word/p0202", "play:word/p0202"}));
     backend->events.clear();
     QTest::mouseClick(get<QLabel>("TntLabel_p02"), Qt::LeftButton); // dài has no clip row
     QVERIFY(backend->events.isEmpty());
@@ -322,15 +347,14 @@ void TestWritingTab::doubleClickStopsPaintingAndLoads()
     press("RzBitBtn_b"); // 三, 王
     type("三");
     bool clicked = false;
-    PauseProbe pauses(
-        [&](int count) {
-            if (count != 100)
-                return;
-            clicked = true;
-            grid->setCurrentIndex(grid->model()->index(1, 0)); // 王
-            const QRect cell = grid->visualRect(grid->currentIndex());
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        });
+    PauseProbe pauses([&](int count) {
+        if (count != 100)
+            return;
+        clicked = true;
+        grid->setCurrentIndex(grid->model()->index(1, 0)); // 王
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    });
     press("RzButton8");
     QVERIFY(clicked);
     QCOMPARE(get<QLineEdit>("TntEdit1")->text(), QString("王"));
@@ -368,7 +392,7 @@ void TestWritingTab::secondWriteDuringAnAnimationWins()
     QCOMPARE(barColour(picture, 0), int(clBlack));
     QCOMPARE(barColour(picture, 1), int(clBlack));
     QCOMPARE(barColour(picture, 2), int(clWhite)); // the first's third stroke never came
-    QCOMPARE(pausesAfter, 0);                       // the first did not resume
+    QCOMPARE(pausesAfter, 0);                      // the first did not resume
     QVERIFY(get<QPushButton>("RzButton9")->isEnabled());
     QVERIFY(!DrawEnabled);
 }

@@ -20,7 +20,10 @@ inline QString strokesOf(const QString& character, int count)
 {
     QString sql;
     for (int i = 0; i < count; ++i)
-        sql += QStringLiteral("INSERT INTO wordstroke VALUES('%1',%2,'%3');\n").arg(character).arg(i + 1).arg(bar(i));
+        sql += QStringLiteral("INSERT INTO wordstroke VALUES('%1',%2,'%3');\n")
+                   .arg(character)
+                   .arg(i + 1)
+                   .arg(bar(i));
     return sql;
 }
 
@@ -51,36 +54,37 @@ inline int paintedBars(const Picture& picture)
     return n;
 }
 
-inline const QString kWritingFixture = strokesOf("三", 3) + strokesOf("十", 2) + strokesOf("和", 4)
-    + strokesOf("大", 3)
-    + "INSERT INTO wordpy VALUES('和','hé');\n"
-      "INSERT INTO wordpy VALUES('和','hè');\n"
-      "INSERT INTO wordpy VALUES('和','huó');\n"
-      "INSERT INTO wordpy VALUES('和','huò');\n"
-      "INSERT INTO wordpy VALUES('和','hú');\n"
-      "INSERT INTO wordpy VALUES('和','he');\n"
-      "INSERT INTO wordpy VALUES('大','dà');\n"
-      "INSERT INTO wordpy VALUES('大','dài');\n"
-      "INSERT INTO wordpy VALUES('三','sān');\n"
-      "INSERT INTO wordpf VALUES('dà','p0201');\n"
-      "INSERT INTO wordpf VALUES('dà','p0202');\n"
-      "INSERT INTO wordpf VALUES('hé','p0301');\n"
-      "INSERT INTO wordstrokename VALUES('大','bde',3);\n"
-      "INSERT INTO wordstrokename VALUES('十','bc',2);\n"
-      "INSERT INTO wordstrokename VALUES('三','bbb',3);\n"
-      "INSERT INTO wordstrokename VALUES('土','bcb',3);\n"
-      "INSERT INTO wordstrokename VALUES('王','bbcb',4);\n"
-      "INSERT INTO wordstrokename VALUES('人','de',2);\n"
-      "INSERT INTO wordstrokename VALUES('六','abde',4);\n"
-      "INSERT INTO wordstrokename VALUES('主','abbcb',5);\n"
-      "INSERT INTO wordstrokename VALUES('和','dbcdacvb',8);\n"
-      "INSERT INTO zidian VALUES(1,'大','dà','big','Y');\n"
-      "INSERT INTO zidian VALUES(2,'大学','dà xué','university','');\n"
-      "INSERT INTO zidian VALUES(3,'大人','dà ren','adult','Y');\n"
-      "INSERT INTO zidian VALUES(4,'和平','hé píng','peace','Y');\n";
+inline const QString kWritingFixture = strokesOf("三", 3) + strokesOf("十", 2) + strokesOf("和", 4) +
+                                       strokesOf("大", 3) +
+                                       "INSERT INTO wordpy VALUES('和','hé');\n"
+                                       "INSERT INTO wordpy VALUES('和','hè');\n"
+                                       "INSERT INTO wordpy VALUES('和','huó');\n"
+                                       "INSERT INTO wordpy VALUES('和','huò');\n"
+                                       "INSERT INTO wordpy VALUES('和','hú');\n"
+                                       "INSERT INTO wordpy VALUES('和','he');\n"
+                                       "INSERT INTO wordpy VALUES('大','dà');\n"
+                                       "INSERT INTO wordpy VALUES('大','dài');\n"
+                                       "INSERT INTO wordpy VALUES('三','sān');\n"
+                                       "INSERT INTO wordpf VALUES('dà','p0201');\n"
+                                       "INSERT INTO wordpf VALUES('dà','p0202');\n"
+                                       "INSERT INTO wordpf VALUES('hé','p0301');\n"
+                                       "INSERT INTO wordstrokename VALUES('大','bde',3);\n"
+                                       "INSERT INTO wordstrokename VALUES('十','bc',2);\n"
+                                       "INSERT INTO wordstrokename VALUES('三','bbb',3);\n"
+                                       "INSERT INTO wordstrokename VALUES('土','bcb',3);\n"
+                                       "INSERT INTO wordstrokename VALUES('王','bbcb',4);\n"
+                                       "INSERT INTO wordstrokename VALUES('人','de',2);\n"
+                                       "INSERT INTO wordstrokename VALUES('六','abde',4);\n"
+                                       "INSERT INTO wordstrokename VALUES('主','abbcb',5);\n"
+                                       "INSERT INTO wordstrokename VALUES('和','dbcdacvb',8);\n"
+                                       "INSERT INTO zidian VALUES(1,'大','dà','big','Y');\n"
+                                       "INSERT INTO zidian VALUES(2,'大学','dà xué','university','');\n"
+                                       "INSERT INTO zidian VALUES(3,'大人','dà ren','adult','Y');\n"
+                                       "INSERT INTO zidian VALUES(4,'和平','hé píng','peace','Y');\n";
 
 // Replaces the painter's pause: counts it, runs f (a "handler inside the pause"), then lets events flow.
-struct PauseProbe {
+struct PauseProbe
+{
     explicit PauseProbe(std::function<void(int)> f = {}, bool dispatch = false)
     {
         setPauseHook([this, f, dispatch](int) {

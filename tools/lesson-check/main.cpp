@@ -3,6 +3,8 @@
 // play: folder, clip, pinyin, the syllable clips that voice it, Chinese, English (tab-separated).
 //
 //   lesson-check [--voices] [content/lessons]     (no folder: the content compiled into the program)
+//   lesson-check --clips "[Bù Kè Qi]"             (a clip list for a word row: toned syllables exactly,
+//                                                  light tones their light-tone clip, else the first tone)
 #include "lessons/lesson_check.h"
 #include "pinyin/syllable_inventory.h"
 
@@ -21,9 +23,19 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
 
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args.first() == QLatin1String("--clips")) {
+        QString missing;
+        const QStringList clips = lessons::voiceClips(args.at(1), pinyin::SyllableInventory::instance(), &missing);
+        if (!missing.isEmpty()) {
+            err << "lesson-check: \"" << missing << "\" is not in the syllable inventory\n";
+            return 1;
+        }
+        out << clips.join(QLatin1Char(';')) << '\n';
+        return 0;
+    }
     const bool voices = args.removeAll(QStringLiteral("--voices")) > 0;
     if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')))) {
-        err << "usage: lesson-check [--voices] [lesson folder]\n";
+        err << "usage: lesson-check [--voices] [lesson folder] | --clips PINYIN\n";
         return 2;
     }
     QStringList errors;
@@ -33,7 +45,7 @@ int main(int argc, char** argv)
     if (voices) {
         QSet<QString> seen;
         for (const lessons::LessonUnit& unit : units)
-            for (const auto* item : lessons::flatItems(unit.course)) {
+            for (const auto* item : lessons::flatItems(unit.course) + lessons::flatItems(unit.words)) {
                 if (item->kind != lessons::ItemKind::Expression && item->kind != lessons::ItemKind::Line)
                     continue;
                 if (seen.contains(item->clips))

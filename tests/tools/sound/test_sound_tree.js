@@ -1,0 +1,126 @@
+'use strict';
+// The built clip tree: every clip the program can play exists, nothing else; every clip decodes,
+// has a sensible length and the common loudness. (Pitch of derived tones: tools/sound-build/measure.js.)
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+
+const source = process.env.ZIXUE_SOURCE_DIR || path.resolve(__dirname, '../../..');
+const build = process.env.ZIXUE_BUILD_DIR || path.join(source, 'build');
+const sound = path.join(build, 'app', 'sound');
+const voiceDir = process.env.ZIXUE_VOICE_DIR || '/usr/share/gcin-voice/ogg';
+const pinyin = require(path.join(source, 'tools/sound-build/pinyin.js'));
+const measure = require(path.join(source, 'tools/sound-build/measure.js'));
+
+const LOUDNESS_TARGET = -20;
+const inventory = execFileSync(path.join(build, 'bin', 'syllables'), { encoding: 'utf8' })
+  .trim().split('\n').map((l) => {
+    const [clip, marked, syllable, tone] = l.split('\t');
+    return { clip, marked, syllable, tone: Number(tone) };
+  });
+const range = (prefix, from, to, width) => Array.from({ length: to - from + 1 },
+  (_, i) => prefix + String(from + i).padStart(width, '0'));
+
+// Clip names that the content files name, by folder.
+function contentClips() {
+  const found = { daily: new Set(), dialogue: new Set(), other: new Set(), word: new Set() };
+  const walk = (node) => {
+    if (Array.isArray(node)) { node.forEach(walk); return; }
+    if (!node || typeof node !== 'object') return;
+    for (const field of ['clips', 'clip']) {
+      if (typeof node[field] !== 'string') continue;
+      for (const c of node[field].split(';')) {
+        if (/^c\d{3}$/.test(c)) found.daily.add(c);
+        else if (/^[mwk]\d{3}$/.test(c)) found.dialogue.add(c);
+        else if (/^b\d{2,3}$/.test(c)) found.other.add(c);
+        else if (/^p\d{4}$/.test(c)) found.word.add(c);
+      }
+    }
+    Object.values(node).forEach(walk);
+  };
+  for (const dir of ['lessons', 'reference']) {
+    const d = path.join(source, 'content', dir);
+    if (!fs.existsSync(d)) continue;
+    for (const f of fs.readdirSync(d).filter((n) => n.endsWith('.json'))) {
+      walk(JSON.parse(fs.readFileSync(path.join(d, f), 'utf8')));
+    }
+  }
+  return found;
+}
+
+function listed(folder) {
+  return fs.readdirSync(path.join(sound, folder)).map((f) => f.replace(/\.wma$/, '')).sort();
+}
+
+const PINYIN_CLIPS = ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q',
+  'r', 's', 't', 'u', 'w', 'x', 'y', 'z', 'ai', 'an', 'ao', 'ch', 'ei', 'en', 'er', 'ie', 'in', 'iu', 'ou',
+  'sh', 'u1', 'ui', 'un', 'zh', 'ang', 'eng', 'ing', 'ong', 'u1e', 'u1n'];
+
+test('each folder holds exactly the clips the program can play', () => {
+  const content = contentClips();
+  assert.deepEqual(listed('word'), range('p', 1, 1210, 4));
+  assert.deepEqual(listed('pinyin'), [...PINYIN_CLIPS].sort());
+  assert.equal(PINYIN_CLIPS.length, 47);
+  const other = [...range('b', 1, 4, 2), ...range('b', 9, 41, 2), ...range('b', 1, 169, 3)];
+  assert.deepEqual(listed('other'), other.sort());
+  for (const c of content.other) assert.ok(other.includes(c), `content names ${c}`);
+  assert.deepEqual(listed('daily'), [...content.daily].sort());
+  assert.deepEqual(listed('dialogue'), [...content.dialogue].sort());
+});
+
+test('stroke and component clips say the names the reference tabs show', () => {
+  const names = new Map(fs.readFileSync(path.join(source, 'tools/sound-build/names.tsv'), 'utf8')
+    .split('\n').filter((l) => l && !l.startsWith('#')).map((l) => l.split('\t')).map(([c, n]) => [c, n]));
+  for (const [file, list] of [['strokes.json', 'strokes'], ['components.json', 'components']]) {
+    const f = path.join(source, 'content', 'reference', file);
+    if (!fs.existsSync(f)) continue;
+    for (const row of JSON.parse(fs.readFileSync(f, 'utf8'))[list]) {
+      if (row.clip === 'b04') continue; // 提(仰点) and 提(挑) share the clip of 提
+      assert.equal(names.get(row.clip), row.name, row.clip);
+    }
+  }
+});
+
+test('the report lists every derived syllable and no missing clip', () => {
+  const report = JSON.parse(fs.readFileSync(path.join(build, 'sound-cache', 'report.json'), 'utf8'));
+  assert.deepEqual(report.missing, []);
+  const unrecorded = inventory.filter((r) => !fs.existsSync(
+    path.join(voiceDir, pinyin.folderName(r.syllable, r.tone), '3.ogg'))).map((r) => `word/${r.clip}`);
+  assert.equal(unrecorded.length, 69);
+  assert.deepEqual(report.derived.map((d) => d.clip).sort(), [...unrecorded, 'pinyin/ei'].sort());
+  assert.equal(report.folders.word.clips, 1210);
+  assert.equal(report.folders.word.derived, 69);
+});
+
+async function pool(items, fn) {
+  let next = 0;
+  const results = new Array(items.length);
+  const worker = async () => {
+    while (next < items.length) { const i = next++; results[i] = await fn(items[i]); }
+  };
+  await Promise.all([worker(), worker()]);
+  return results;
+}
+
+test('every clip decodes, lasts long enough and has the common loudness', async () => {
+  const files = ['word', 'pinyin', 'other', 'daily', 'dialogue']
+    .flatMap((folder) => listed(folder).map((name) => ({ folder, name })));
+  const bad = [];
+  const loud = [];
+  await pool(files, async ({ folder, name }) => {
+    const file = path.join(sound, folder, `${name}.wma`);
+    const s = await measure.seconds(file);
+    const max = folder === 'daily' || folder === 'dialogue' ? 30 : 2;
+    if (!(s >= 0.15 && s <= max)) bad.push(`${folder}/${name}: ${s} s`);
+    const { lufs, peak } = await measure.speechLoudness(file);
+    loud.push(lufs);
+    if (!(Math.abs(lufs - LOUDNESS_TARGET) <= 0.75)) bad.push(`${folder}/${name}: ${lufs} LUFS`);
+    // A few short clips reach full scale after WMA decoding (see the build's README).
+    if (!(peak <= 0)) bad.push(`${folder}/${name}: peak ${peak} dBFS`);
+  });
+  assert.deepEqual(bad, []);
+  // Short and derived syllables measure up to 0.7 LU off after decoding; most within 0.2.
+  assert.ok(Math.max(...loud) - Math.min(...loud) <= 1.5, 'within 1.5 LU');
+});

@@ -1,0 +1,578 @@
+#!/usr/bin/env node
+'use strict';
+// Builds the clip tree <build>/app/sound/{word,pinyin,dialogue,daily,other}/NAME.wma from the
+// gcin-voice syllable recordings and the course content, driving sox and ffmpeg.
+// Every clip is rebuilt only when the hash of its inputs and recipe changes (manifest in
+// <build>/sound-cache); a run with nothing to do only hashes the sources.
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const crypto = require('crypto');
+const { spawn } = require('child_process');
+const pinyin = require('./pinyin.js');
+const speech = require('./speech.js');
+
+// Bump to rebuild everything (changes to a recipe's parameters are hashed on their own).
+const RECIPE_VERSION = '2';
+
+const RATE = 44100;
+const LOUDNESS_TARGET = -20; // LUFS, measured on the clip looped to 3 s (short clips lack 400 ms blocks)
+const FADE_IN = 0.01;
+const FADE_OUT = 0.02;
+const PAD = 0.03; // seconds of silence at each end of a clip
+const TRIM = ['silence', '1', '0.005', '-58d', 'reverse', 'silence', '1', '0.005', '-58d', 'reverse'];
+const WMA = ['-c:a', 'wmav2', '-b:a', '64k', '-ac', '1', '-ar', String(RATE)];
+
+// Female recordings measured as nearly silent (peak -37 to -43 dBFS): use the male voice instead.
+const FEMALE_SILENT = new Set(['ㄏㄡ2', 'ㄏㄡ3', 'ㄏㄡ4']);
+const FEMALE_PITCH = 1300; // cents from the male to the female speaker (medians 145 and 308 Hz)
+const CHILD_PITCH = 400; // cents up from the female voice, formants move with it
+
+// Pitch contours (Hz) of the male speaker at 0, 1/4, 1/2, 3/4 and the end of a syllable, measured
+// with Praat on his ma1, ma2, ma3, ma4 and a (light).
+const CONTOUR = {
+  1: [138, 138, 138, 136, 134],
+  2: [97, 98, 101, 111, 127],
+  3: [104, 99, 95, 89, 80],
+  4: [149, 164, 171, 150, 94],
+  0: [125, 118, 108, 96, 90],
+};
+const cents = (hz) => 1200 * Math.log2(hz / 100);
+const LIGHT_TEMPO = 1.6; // light tones are short
+
+// Syllables with no recording in any tone: joined from the onset of one recording and the rest
+// of another (times in seconds, read off the recordings' loudness envelopes).
+const SPLICE = {
+  chuai: { head: 'chu', headEnd: 0.10, tail: 'shuai', tailStart: 0.15 },
+  nen: { head: 'na', headEnd: 0.04, tail: 'en', tailStart: 0.0 },
+};
+
+// ---------------------------------------------------------------------------------------------
+
+function usage() {
+  console.error('usage: build.js <build-dir>');
+  process.exit(2);
+}
+
+const asTool = require.main === module;
+const buildDir = path.resolve((asTool && process.argv[2]) || (asTool ? usage() : '.'));
+const root = path.resolve(__dirname, '..', '..');
+const voiceDir = process.env.ZIXUE_VOICE_DIR || '/usr/share/gcin-voice/ogg';
+const soundDir = path.join(buildDir, 'app', 'sound');
+const cacheDir = path.join(buildDir, 'sound-cache');
+const unitDir = path.join(cacheDir, 'units');
+const tmpDir = path.join(cacheDir, 'tmp');
+const jobs = Math.max(1, Number(process.env.ZIXUE_SOUND_JOBS) || Math.min(2, os.cpus().length));
+
+function sha1(...parts) {
+  const h = crypto.createHash('sha1');
+  for (const p of parts) h.update(String(p)).update('\0');
+  return h.digest('hex');
+}
+
+const fileHashes = new Map();
+function fileHash(file) {
+  if (!fileHashes.has(file)) fileHashes.set(file, sha1(fs.readFileSync(file)));
+  return fileHashes.get(file);
+}
+
+function run(cmd, args) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(cmd, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    let err = '';
+    child.stdout.on('data', (d) => { out += d; });
+    child.stderr.on('data', (d) => { err += d; });
+    child.on('error', reject);
+    child.on('close', (code) => {
+      if (code === 0) resolve({ out, err });
+      else reject(new Error(`${cmd} ${args.join(' ')} failed (${code}):\n${err.slice(-2000)}`));
+    });
+  });
+}
+
+// Seconds of a mono WAV written by sox (16-bit units, 32-bit float joins).
+function wavSeconds(file) {
+  const fd = fs.openSync(file, 'r');
+  const head = Buffer.alloc(128);
+  fs.readSync(fd, head, 0, 128, 0);
+  fs.closeSync(fd);
+  const bytes = head.readUInt16LE(34) / 8 || 2;
+  const data = head.indexOf('data');
+  return Math.max(0, fs.statSync(file).size - (data > 0 ? data + 8 : 44)) / bytes / RATE;
+}
+
+// Integrated loudness (LUFS) of a WAV, looped to at least 3 s so that short clips are measured too.
+async function loudness(file) {
+  const loops = Math.max(0, Math.ceil(3 / Math.max(wavSeconds(file), 0.05)) - 1);
+  const { err } = await run('ffmpeg', ['-hide_banner', '-nostats', '-stream_loop', String(loops), '-i', file,
+    '-af', 'ebur128=framelog=verbose', '-f', 'null', '-']);
+  const m = /I:\s+(-?[\d.]+) LUFS/.exec(err.slice(err.lastIndexOf('Summary')));
+  if (!m) throw new Error(`no loudness for ${file}`);
+  return Number(m[1]);
+}
+
+let tmpCounter = 0;
+function tmp(ext = 'wav') {
+  tmpCounter += 1;
+  return path.join(tmpDir, `${process.pid}-${tmpCounter}.${ext}`);
+}
+
+function sox(...args) {
+  return run('sox', ['-V1', ...args.flat()]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Syllable units: one normalised, trimmed WAV per voice and toned syllable, the building blocks of
+// every clip. Voice m is the male speaker, w the female one, k a child voice made from w.
+
+function recording(syllable, tone, speaker) {
+  const folder = pinyin.folderName(syllable, tone);
+  if (folder === null) return null;
+  if (speaker === 'w' && FEMALE_SILENT.has(folder)) return null;
+  const file = path.join(voiceDir, folder, speaker === 'm' ? '3.ogg' : '5.ogg');
+  return fs.existsSync(file) ? file : null;
+}
+
+function contourCost(from, to) {
+  return CONTOUR[to].reduce((sum, hz, i) => sum + Math.abs(cents(hz) - cents(CONTOUR[from][i])), 0);
+}
+
+// Pitch effects turning a syllable said in tone `from` into tone `to`, its voiced part running from
+// `start` to `end` seconds: a shift to the wanted start, then one bend per quarter of the voiced part.
+function toneEffects(from, to, start, end) {
+  const d = CONTOUR[to].map((hz, i) => Math.round(cents(hz) - cents(CONTOUR[from][i])));
+  // sox refuses bends of 0 cents and bends reaching the very end: skip the first, stop short.
+  const quarter = ((end - start) * 0.24).toFixed(3);
+  const fx = [];
+  if (d[0] !== 0) fx.push('pitch', String(d[0]));
+  const bends = [];
+  let wait = start;
+  for (let i = 1; i < d.length; i++) {
+    const c = d[i] - d[i - 1];
+    if (c === 0) { wait += Number(quarter); continue; }
+    bends.push(`${wait.toFixed(3)},${c},${quarter}`);
+    wait = 0;
+  }
+  if (bends.length) fx.push('bend', ...bends);
+  if (to === 0) fx.push('tempo', '-s', String(LIGHT_TEMPO));
+  return fx;
+}
+
+// The longest voiced stretch of a recording (Praat's pitch track, 10 ms frames), else the whole.
+async function voicedSpan(file) {
+  const { out } = await run('praat', ['--run', path.join(__dirname, 'pitch.praat'), file, '75', '250']);
+  const times = out.trim().split('\n').filter(Boolean).map((l) => Number(l.split(' ')[0]));
+  let best = [0, wavSeconds(file)];
+  let bestLength = 0.04;
+  for (let i = 0, j = 0; i < times.length; i = j) {
+    for (j = i + 1; j < times.length && times[j] - times[j - 1] < 0.025;) j += 1;
+    if (times[j - 1] - times[i] > bestLength) {
+      bestLength = times[j - 1] - times[i];
+      best = [Math.max(0, times[i] - 0.01), times[j - 1] + 0.01];
+    }
+  }
+  return best;
+}
+
+const units = new Map(); // name -> unit
+
+// A unit: {name, file, key, how, kind ('real'|'derived'|'spliced'|'voiced'), make()}
+function unit(voice, syllable, tone) {
+  const name = `${voice}-${syllable.replace(/ü/g, 'v')}${tone}`;
+  if (units.has(name)) return units.get(name);
+  const u = planUnit(voice, syllable, tone, name);
+  units.set(name, u);
+  return u;
+}
+
+// Units are kept as made; their loudness is measured once and applied when a clip uses them.
+function finishUnit(name, key, how, kind, produce, deps = []) {
+  const file = path.join(unitDir, `${name}.wav`);
+  return {
+    name, file, key, how, kind, deps, lufs: NaN,
+    async make() {
+      const part = `${file}.part.wav`;
+      await produce(part);
+      this.lufs = await loudness(part);
+      fs.renameSync(part, file);
+    },
+  };
+}
+
+function planUnit(voice, syllable, tone, name) {
+  if (voice === 'k') {
+    const w = unit('w', syllable, tone);
+    if (!w) return null;
+    return finishUnit(name, sha1(RECIPE_VERSION, 'child', CHILD_PITCH, w.key), `${w.how}, child voice`,
+      w.kind, (out) => sox(w.file, out, 'pitch', String(CHILD_PITCH)), [w]);
+  }
+  if (voice === 'w') {
+    const src = recording(syllable, tone, 'w');
+    if (src) {
+      return finishUnit(name, sha1(RECIPE_VERSION, 'real', TRIM, fileHash(src)), 'female recording', 'real',
+        (out) => sox(src, '-b', '16', out, TRIM));
+    }
+    const m = unit('m', syllable, tone);
+    if (!m) return null;
+    return finishUnit(name, sha1(RECIPE_VERSION, 'female', FEMALE_PITCH, m.key), `${m.how}, pitched up`,
+      'derived', (out) => sox(m.file, out, 'pitch', String(FEMALE_PITCH)), [m]);
+  }
+  const src = recording(syllable, tone, 'm');
+  if (src) {
+    return finishUnit(name, sha1(RECIPE_VERSION, 'real', TRIM, fileHash(src)), 'male recording', 'real',
+      (out) => sox(src, '-b', '16', out, TRIM));
+  }
+  // Another tone of the same syllable, the one whose contour is nearest.
+  // Light tones are short and weak: a source only when there is nothing else.
+  const from = [1, 2, 3, 4, 0].filter((t) => t !== tone && recording(syllable, t, 'm'))
+    .sort((a, b) => (a === 0) - (b === 0) || contourCost(a, tone) - contourCost(b, tone))[0];
+  if (from !== undefined) {
+    const fsrc = recording(syllable, from, 'm');
+    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', 'voiced span', TRIM, JSON.stringify(CONTOUR),
+      LIGHT_TEMPO, from, tone, fileHash(fsrc)), `tone ${from} recording bent to tone ${tone}`, 'derived',
+    async (out) => {
+      const trimmed = tmp();
+      await sox(fsrc, '-b', '16', trimmed, TRIM);
+      await sox(trimmed, out, toneEffects(from, tone, ...(await voicedSpan(trimmed))));
+      fs.rmSync(trimmed, { force: true });
+    });
+  }
+  const sp = SPLICE[syllable];
+  if (sp) {
+    const headTone = [tone, 1, 2, 3, 4].find((t) => recording(sp.head, t, 'm'));
+    const tailTone = [tone, 1, 2, 3, 4].find((t) => recording(sp.tail, t, 'm'));
+    if (headTone === undefined || tailTone === undefined) return null;
+    const h = recording(sp.head, headTone, 'm');
+    const t = recording(sp.tail, tailTone, 'm');
+    const fx = tailTone === tone ? [] : toneEffects(tailTone, tone, 0, 0.3);
+    return finishUnit(name, sha1(RECIPE_VERSION, 'splice', JSON.stringify(sp), fileHash(h), fileHash(t), fx),
+      `onset of ${sp.head}${headTone} joined to ${sp.tail}${tailTone}`, 'spliced', async (out) => {
+        const a = tmp();
+        const b = tmp();
+        await sox(h, '-b', '16', a, 'trim', '0', String(sp.headEnd), 'fade', 't', '0', '0', '0.008');
+        await sox(t, '-b', '16', b, 'trim', String(sp.tailStart), 'fade', 't', '0.008', TRIM.slice(4), fx);
+        await sox(a, b, out);
+        fs.rmSync(a, { force: true });
+        fs.rmSync(b, { force: true });
+      });
+  }
+  return null;
+}
+
+// A unit straight from a recording folder (letter names of the initials, finals said alone).
+function folderUnit(folder, skip = 0) {
+  const name = `m-folder-${[...folder].map((c) => c.codePointAt(0).toString(16)).join('-')}-${skip}`;
+  if (units.has(name)) return units.get(name);
+  const src = path.join(voiceDir, folder, '3.ogg');
+  if (!fs.existsSync(src)) return null;
+  const u = finishUnit(name, sha1(RECIPE_VERSION, 'folder', TRIM, skip, fileHash(src)),
+    skip ? `male recording ${folder} without its first ${skip * 1000} ms` : `male recording ${folder}`,
+    skip ? 'derived' : 'real',
+    (out) => sox(src, '-b', '16', out, skip ? ['trim', String(skip)] : [], TRIM));
+  units.set(name, u);
+  return u;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clips
+
+const clips = []; // {folder, name, key, how, kind, units, make()}
+
+// ffmpeg's WMA decoder drops the first frame (2048 samples): that much extra silence goes in front
+// so the clip still starts with its own padding when played.
+const WMA_FRAME = 2048;
+
+// Normalise a faded WAV (loudness of the speech itself, without the padding), pad and encode it.
+async function finishClip(wav, out) {
+  const gain = LOUDNESS_TARGET - (await loudness(wav));
+  const fx = [`adelay=${WMA_FRAME + Math.round(PAD * RATE)}S:all=1`, `apad=pad_dur=${PAD}`, `volume=${gain.toFixed(2)}dB`];
+  await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', wav, '-af', fx.join(','),
+    ...WMA, '-f', 'asf', out + '.part']);
+  fs.renameSync(out + '.part', out);
+}
+
+const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, PAD, LOUDNESS_TARGET, WMA, WMA_FRAME].join(' ');
+
+function singleClip(folder, name, u, label) {
+  clips.push({
+    folder, name, how: label ? `${label}: ${u.how}` : u.how, kind: u.kind, units: [u],
+    key: sha1(CLIP_PARAMS, 'single', u.key),
+    async make(out) {
+      const faded = tmp();
+      await sox(u.file, faded, 'fade', 't', String(FADE_IN), '-0', String(FADE_OUT));
+      await finishClip(faded, out);
+      fs.rmSync(faded, { force: true });
+    },
+  });
+}
+
+// Silence files for the gaps of joined speech.
+function gapFile(seconds) {
+  return path.join(cacheDir, `gap-${Math.round(seconds * 1000)}.wav`);
+}
+
+// A clip that speaks a pinyin text by joining syllable units.
+function spokenClip(folder, name, voice, text, options = {}) {
+  const plan = speech.plan(text, speech.known);
+  if (plan.unknown.length) return { error: `${folder}/${name}: not pinyin: ${plan.unknown.join(' ')}` };
+  const parts = [];
+  for (const step of plan.steps) {
+    if (step.pause) { parts.push({ gap: step.pause }); continue; }
+    const u = unit(voice, step.syllable, step.tone);
+    if (!u) return { error: `${folder}/${name}: no voice for ${step.syllable}${step.tone}` };
+    parts.push({ unit: u });
+  }
+  const used = parts.filter((p) => p.unit).map((p) => p.unit);
+  if (!used.length) return { error: `${folder}/${name}: nothing to say in "${text}"` };
+  const derived = used.filter((u) => u.kind !== 'real').length;
+  clips.push({
+    folder, name, units: used, kind: derived ? 'joined, with derived syllables' : 'joined',
+    how: `${used.length} syllables`,
+    key: sha1(CLIP_PARAMS, 'spoken', JSON.stringify(parts.map((p) => p.unit ? p.unit.key : p.gap)),
+      options.maxSeconds || 0, speech.TEMPO),
+    async make(out) {
+      // Each syllable at the same loudness, then the whole line normalised once more.
+      const inputs = parts.flatMap((p) => (p.unit
+        ? ['-v', (10 ** ((LOUDNESS_TARGET - p.unit.lufs) / 20)).toFixed(4), p.unit.file] : [gapFile(p.gap)]));
+      const seconds = parts.reduce((s, p) => s + wavSeconds(p.unit ? p.unit.file : gapFile(p.gap)), 0);
+      // Names must stay short: speed up just enough to fit.
+      const t = options.maxSeconds ? Math.max(speech.TEMPO, seconds / options.maxSeconds) : speech.TEMPO;
+      const joined = tmp();
+      await sox(inputs, '-e', 'floating-point', '-b', '32', joined, 'tempo', '-s', t.toFixed(3),
+        'fade', 't', String(FADE_IN), '-0', String(FADE_OUT));
+      await finishClip(joined, out);
+      fs.rmSync(joined, { force: true });
+    },
+  });
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the program plays
+
+function readInventory() {
+  const tool = path.join(buildDir, 'bin', 'syllables');
+  if (!fs.existsSync(tool)) throw new Error(`${tool} is missing: build the code first`);
+  return new Promise((resolve, reject) => {
+    const child = spawn(tool, [], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    child.stdout.on('data', (d) => { out += d; });
+    child.on('close', (code) => {
+      if (code !== 0) return reject(new Error(`${tool} failed`));
+      resolve(out.trim().split('\n').map((line) => {
+        const [clip, marked, syllable, tone, letter, spelling] = line.split('\t');
+        return { clip, marked, syllable, tone: Number(tone), letter, spelling };
+      }));
+    });
+  });
+}
+
+// Spelling clips: the bare initials said by their letter names, the finals said alone.
+const SPELLING = {
+  b: 'ㄅ', p: 'ㄆ', m: 'ㄇ', f: 'ㄈ', d: 'ㄉ', t: 'ㄊ', n: 'ㄋ', l: 'ㄌ', g: 'ㄍ', k: 'ㄎ', h: 'ㄏ',
+  j: 'ㄐ', q: 'ㄑ', x: 'ㄒ', zh: 'ㄓ', ch: 'ㄔ', sh: 'ㄕ', r: 'ㄖ', z: 'ㄗ', c: 'ㄘ', s: 'ㄙ',
+  y: 'ㄧ', w: 'ㄨ',
+  a: 'ㄚ', o: 'ㄛ', e: 'ㄜ', i: 'ㄧ', u: 'ㄨ', u1: 'ㄩ', ai: 'ㄞ', ui: 'ㄨㄟ', ao: 'ㄠ', ou: 'ㄡ',
+  iu: 'ㄧㄡ', ie: 'ㄧㄝ', u1e: 'ㄩㄝ', er: 'ㄦ', an: 'ㄢ', en: 'ㄣ', in: 'ㄧㄣ', un: 'ㄨㄣ', u1n: 'ㄩㄣ',
+  ang: 'ㄤ', eng: 'ㄥ', ing: 'ㄧㄥ', ong: 'ㄨㄥ',
+};
+// No recording of ei alone: hei1 without its h (the first 50 ms, measured on the loudness envelope).
+const SPELLING_DERIVED = { ei: ['ㄏㄟ', 0.05] };
+
+function readNames() {
+  const file = path.join(__dirname, 'names.tsv');
+  return fs.readFileSync(file, 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
+    .map((l) => { const [clip, text, py] = l.split('\t'); return { clip, text, pinyin: py }; });
+}
+
+// Sentence recordings named by the lesson content: first use of each clip, in unit order.
+function readSentences(problems) {
+  const dir = path.join(root, 'content', 'lessons');
+  const found = new Map();
+  if (!fs.existsSync(dir)) return found;
+  const files = fs.readdirSync(dir).filter((f) => /^unit\d\d\.json$/.test(f)).sort();
+  for (const f of files) {
+    let data;
+    try {
+      data = JSON.parse(fs.readFileSync(path.join(dir, f), 'utf8'));
+    } catch (e) {
+      problems.push(`${f}: ${e.message}`);
+      continue;
+    }
+    const walk = (node) => {
+      if (Array.isArray(node)) { node.forEach(walk); return; }
+      if (!node || typeof node !== 'object') return;
+      if (typeof node.clips === 'string' && typeof node.pinyin === 'string') {
+        for (const clip of node.clips.split(';').map((c) => c.trim())) {
+          if (/^[cmwk]\d{3}$/.test(clip) && !found.has(clip)) {
+            found.set(clip, { pinyin: node.pinyin, where: f });
+          }
+        }
+      }
+      Object.values(node).forEach(walk);
+    };
+    walk(data);
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+async function pool(items, fn, label) {
+  let next = 0;
+  let done = 0;
+  const started = Date.now();
+  const worker = async () => {
+    while (next < items.length) {
+      const item = items[next++];
+      await fn(item);
+      done += 1;
+      if (process.stderr.isTTY && done % 50 === 0) {
+        process.stderr.write(`\r${label}: ${done}/${items.length}`);
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(jobs, items.length) }, worker));
+  if (items.length) console.log(`sound-build: ${label}: ${items.length} made in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+function loadManifest(file) {
+  try { return JSON.parse(fs.readFileSync(file, 'utf8')); } catch { return {}; }
+}
+
+async function main() {
+  const started = Date.now();
+  for (const d of [soundDir, unitDir, tmpDir]) fs.mkdirSync(d, { recursive: true });
+  for (const f of fs.readdirSync(tmpDir)) fs.rmSync(path.join(tmpDir, f), { force: true });
+  if (!fs.existsSync(voiceDir)) throw new Error(`${voiceDir} is missing: install gcin-voice (scripts/install-deps)`);
+
+  const inventory = await readInventory();
+  speech.setInventory(inventory);
+  const problems = [];
+
+  for (const row of inventory) {
+    const u = unit('m', row.syllable, row.tone);
+    if (!u) { problems.push(`word/${row.clip}: no recording for ${row.marked}`); continue; }
+    singleClip('word', row.clip, u, row.marked);
+  }
+  for (const [name, folder] of Object.entries(SPELLING)) {
+    const u = folderUnit(folder);
+    if (!u) { problems.push(`pinyin/${name}: no recording ${folder}`); continue; }
+    singleClip('pinyin', name, u);
+  }
+  for (const [name, [folder, skip]] of Object.entries(SPELLING_DERIVED)) {
+    const u = folderUnit(folder, skip);
+    if (!u) { problems.push(`pinyin/${name}: no recording ${folder}`); continue; }
+    singleClip('pinyin', name, u);
+  }
+  for (const n of readNames()) {
+    const r = spokenClip('other', n.clip, 'm', n.pinyin, { maxSeconds: 1.9 });
+    if (r.error) problems.push(r.error);
+  }
+  // Content written by others must not stop the build: its faults are reported (and tested).
+  const contentProblems = [];
+  const sentences = readSentences(contentProblems);
+  for (const [clip, s] of sentences) {
+    const voice = clip[0] === 'c' ? 'm' : clip[0];
+    const r = spokenClip(clip[0] === 'c' ? 'daily' : 'dialogue', clip, voice, s.pinyin);
+    if (r.error) contentProblems.push(`${r.error} (${s.where})`);
+  }
+
+  // Units first (several clips share one), then the clips.
+  const unitManifestFile = path.join(cacheDir, 'units.json');
+  const unitManifest = loadManifest(unitManifestFile);
+  const neededUnits = [];
+  const seen = new Set();
+  const need = (u) => {
+    if (seen.has(u)) return;
+    seen.add(u);
+    u.deps.forEach(need);
+    neededUnits.push(u);
+  };
+  clips.forEach((c) => c.units.forEach(need));
+  for (const u of neededUnits) {
+    const m = unitManifest[u.name];
+    if (m && m.key === u.key && fs.existsSync(u.file)) u.lufs = m.lufs;
+  }
+  const staleUnits = neededUnits.filter((u) => Number.isNaN(u.lufs));
+  // A derived unit may read another unit (k from w, w from m): build in dependency order.
+  const depth = (u) => (u.name.startsWith('k-') ? 2 : u.name.startsWith('w-') ? 1 : 0);
+  for (const level of [0, 1, 2]) {
+    await pool(staleUnits.filter((u) => depth(u) === level), async (u) => {
+      await u.make();
+      unitManifest[u.name] = { key: u.key, lufs: u.lufs };
+    }, `syllable units (level ${level})`);
+    fs.writeFileSync(unitManifestFile, JSON.stringify(unitManifest));
+  }
+  const gaps = new Set(speech.PAUSES);
+  for (const g of gaps) {
+    const f = gapFile(g);
+    if (!fs.existsSync(f)) await sox('-n', '-r', String(RATE), '-c', '1', '-b', '16', f, 'trim', '0', String(g));
+  }
+
+  const clipManifestFile = path.join(cacheDir, 'clips.json');
+  const clipManifest = loadManifest(clipManifestFile);
+  const outFile = (c) => path.join(soundDir, c.folder, `${c.name}.wma`);
+  for (const folder of speech.FOLDERS) fs.mkdirSync(path.join(soundDir, folder), { recursive: true });
+  const stale = clips.filter((c) => clipManifest[`${c.folder}/${c.name}`] !== c.key || !fs.existsSync(outFile(c)));
+  let sinceSave = 0;
+  try {
+    await pool(stale, async (c) => {
+      await c.make(outFile(c));
+      clipManifest[`${c.folder}/${c.name}`] = c.key;
+      if (++sinceSave % 200 === 0) fs.writeFileSync(clipManifestFile, JSON.stringify(clipManifest));
+    }, 'clips');
+  } finally {
+    fs.writeFileSync(clipManifestFile, JSON.stringify(clipManifest));
+  }
+
+  // Clips no longer defined (content removed) go away.
+  const wanted = new Set(clips.map((c) => `${c.folder}/${c.name}.wma`));
+  for (const folder of speech.FOLDERS) {
+    for (const f of fs.readdirSync(path.join(soundDir, folder))) {
+      if (!wanted.has(`${folder}/${f}`)) fs.rmSync(path.join(soundDir, folder, f), { force: true });
+    }
+  }
+
+  writeReport([...problems, ...contentProblems], Date.now() - started, stale.length);
+  const all = [...problems, ...contentProblems];
+  if (all.length) console.error(all.map((p) => `sound-build: ${p}`).join('\n'));
+  if (problems.length) process.exitCode = 1;
+}
+
+function writeReport(problems, ms, built) {
+  const report = { folders: {}, derived: [], missing: problems, seconds: ms / 1000, built };
+  for (const folder of speech.FOLDERS) report.folders[folder] = { clips: 0, real: 0, derived: 0 };
+  for (const c of clips) {
+    const f = report.folders[c.folder];
+    f.clips += 1;
+    if (c.kind === 'real' || c.kind === 'joined') f.real += 1;
+    else {
+      f.derived += 1;
+      if (c.folder === 'word' || c.folder === 'pinyin') report.derived.push({ clip: `${c.folder}/${c.name}`, how: c.how });
+    }
+  }
+  fs.writeFileSync(path.join(cacheDir, 'report.json'), JSON.stringify(report, null, 1));
+  const lines = ['sound-build report (clips per folder: from recordings / with derived syllables)'];
+  for (const [folder, f] of Object.entries(report.folders)) {
+    lines.push(`  ${folder.padEnd(9)} ${String(f.clips).padStart(5)}  ${String(f.real).padStart(5)} / ${String(f.derived).padStart(3)}`);
+  }
+  lines.push(`  derived single syllables (${report.derived.length}):`);
+  for (const d of report.derived) lines.push(`    ${d.clip}: ${d.how}`);
+  lines.push(`  missing: ${problems.length}`);
+  lines.push(`  ${built} clips made, ${(ms / 1000).toFixed(1)} s`);
+  const text = lines.join('\n');
+  fs.writeFileSync(path.join(cacheDir, 'report.txt'), text + '\n');
+  console.log(text);
+}
+
+module.exports = { toneEffects, voicedSpan, CONTOUR };
+
+if (asTool) {
+  main().catch((e) => {
+    console.error(`sound-build: ${e.message}`);
+    process.exit(1);
+  });
+}

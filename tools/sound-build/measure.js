@@ -1,0 +1,89 @@
+#!/usr/bin/env node
+'use strict';
+// Listening by measurement: length, loudness and pitch of clips.
+// usage: measure.js [--female|--child] FILE.wma...   prints seconds, LUFS (of the speech), peak dBFS and the pitch contour (Hz at
+// the start, middle and end of the voiced part).
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFile } = require('child_process');
+
+function run(cmd, args) {
+  return new Promise((resolve, reject) => {
+    execFile(cmd, args, { maxBuffer: 64 << 20 }, (error, stdout, stderr) => {
+      if (error) reject(new Error(`${cmd} ${args.join(' ')}: ${stderr || error.message}`));
+      else resolve({ out: stdout, err: stderr });
+    });
+  });
+}
+
+async function seconds(file) {
+  const { out } = await run('ffprobe', ['-v', 'error', '-show_entries', 'format=duration', '-of', 'csv=p=0', file]);
+  return Number(out.trim());
+}
+
+// Integrated loudness, the clip looped to at least 3 s (as the build measures it), and true peak.
+async function loudness(file, length) {
+  const secs = length || (await seconds(file));
+  const loops = Math.max(0, Math.ceil(3 / Math.max(secs, 0.05)) - 1);
+  const { err } = await run('ffmpeg', ['-hide_banner', '-nostats', '-stream_loop', String(loops), '-i', file,
+    '-af', 'ebur128=framelog=verbose:peak=sample', '-f', 'null', '-']);
+  const summary = err.slice(err.lastIndexOf('Summary'));
+  const i = /I:\s+(-?[\d.]+) LUFS/.exec(summary);
+  const p = /Peak:\s+(-?[\d.inf]+) dBFS/.exec(summary);
+  return { lufs: i ? Number(i[1]) : NaN, peak: p ? Number(p[1]) : NaN };
+}
+
+// Loudness of the speech itself: the clip decoded with the silence at both ends removed (as the
+// build normalises it), looped as above.
+async function speechLoudness(file) {
+  const wav = path.join(os.tmpdir(), `measure-${process.pid}-${Math.random().toString(36).slice(2)}.wav`);
+  try {
+    const trim = 'silenceremove=start_periods=1:start_threshold=-60dB:detection=peak';
+    await run('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-y', '-i', file, '-af',
+      `${trim},areverse,${trim},areverse`, '-ac', '1', '-ar', '44100', '-c:a', 'pcm_s16le', '-bitexact', wav]);
+    return await loudness(wav, Math.max(0, fs.statSync(wav).size - 44) / 2 / 44100);
+  } finally {
+    fs.rmSync(wav, { force: true });
+  }
+}
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return v.length ? v[Math.floor(v.length / 2)] : NaN;
+}
+
+// Pitch track with Praat (autocorrelation); contour = medians of the thirds of the voiced frames.
+// The range suits the voice: male 75-250 Hz, female 150-500, child 200-700.
+async function pitch(file, floor = 75, ceiling = 250) {
+  const wav = path.join(os.tmpdir(), `measure-${process.pid}-${Math.random().toString(36).slice(2)}.wav`);
+  try {
+    await run('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-y', '-i', file, '-ac', '1', wav]);
+    const { out } = await run('praat', ['--run', path.join(__dirname, 'pitch.praat'), wav, String(floor), String(ceiling)]);
+    const track = out.trim().split('\n').filter(Boolean).map((l) => l.trim().split(/\s+/).map(Number));
+    const n = track.length;
+    if (n < 3) return { track, contour: [NaN, NaN, NaN] };
+    const third = (k) => median(track.slice(Math.floor((k * n) / 3), Math.floor(((k + 1) * n) / 3)).map(([, hz]) => hz));
+    return { track, contour: [third(0), third(1), third(2)] };
+  } finally {
+    fs.rmSync(wav, { force: true });
+  }
+}
+
+module.exports = { seconds, loudness, speechLoudness, pitch, run };
+
+if (require.main === module) {
+  (async () => {
+    console.log('file\tseconds\tLUFS\tpeak dBFS\tpitch start/middle/end Hz');
+    let range = [75, 250];
+    for (const file of process.argv.slice(2)) {
+      if (file === '--female') { range = [150, 500]; continue; }
+      if (file === '--child') { range = [200, 700]; continue; }
+      const s = await seconds(file);
+      const l = await speechLoudness(file);
+      const p = await pitch(file, ...range);
+      console.log(`${path.basename(file)}\t${s.toFixed(3)}\t${l.lufs.toFixed(1)}\t${l.peak.toFixed(1)}\t${p.contour.map((x) => Math.round(x)).join(' / ')}`);
+    }
+  })().catch((e) => { console.error(e.message); process.exit(1); });
+}

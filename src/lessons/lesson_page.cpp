@@ -57,20 +57,7 @@ public:
 
     QLabel* label(const QString& text, const QFont& font, int x, int top, int width = 0)
     {
-        auto* l = new QLabel(text, m_content);
-        l->setObjectName(m_names.nextLabel());
-        l->setFont(font);
-        l->setContextMenuPolicy(Qt::NoContextMenu);
-        l->setTextFormat(Qt::PlainText);
-        if (width > 0) {
-            l->setWordWrap(true);
-            l->setFixedWidth(width);
-            l->setFixedHeight(l->heightForWidth(width));
-        } else {
-            l->adjustSize();
-        }
-        l->move(x, top);
-        return l;
+        return makeTextLabel(m_names.nextLabel(), text, font, m_content, {x, top}, width);
     }
 
     void icon(int x, int top, const QString& clips, const QString& folder)

@@ -1,5 +1,7 @@
 #include "lessons/lesson_widgets.h"
 
+#include <QLabel>
+
 #include "services/colours.h"
 #include "services/fonts.h"
 #include "services/message_box.h"
@@ -265,6 +267,25 @@ QString spaceUnderPinyin(const QString& chinese, const QString& pinyin, const QF
         out.append(c);
     }
     return out;
+}
+
+QLabel* makeTextLabel(const QString& objectName, const QString& text, const QFont& font, QWidget* parent, QPoint at,
+                      int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    l->setFont(font);
+    l->setContextMenuPolicy(Qt::NoContextMenu);
+    l->setTextFormat(Qt::PlainText);
+    if (width > 0) {
+        l->setWordWrap(true);
+        l->setFixedWidth(width);
+        l->setFixedHeight(l->heightForWidth(width));
+    } else {
+        l->adjustSize();
+    }
+    l->move(at);
+    return l;
 }
 
 } // namespace zixue::lessons

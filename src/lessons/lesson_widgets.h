@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QMenu;
 class QTabWidget;
 
@@ -69,6 +70,10 @@ QTabWidget* makePageFrame(QWidget* page, int unit);
 int baselineOffset(const QFont& lineFont, const QFont& font, bool edit);
 
 // Wraps a Chinese paragraph into lines no wider than width pixels (closing marks stay on their line).
+// A plain-text label on a lesson page; with a width it wraps to that width, else it fits its text.
+QLabel* makeTextLabel(const QString& objectName, const QString& text, const QFont& font, QWidget* parent, QPoint at,
+                      int width = 0);
+
 QStringList wrapChinese(const QString& text, const QFont& font, int width);
 // Spaces the Chinese characters so that each stands under its pinyin syllable in the pinyin font.
 // Non-Han characters follow the character before them. Returns the text unchanged when the counts

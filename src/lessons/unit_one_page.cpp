@@ -58,20 +58,7 @@ public:
 
     QLabel* label(const QString& t, const QFont& font, int x, int top, int width = 0)
     {
-        auto* l = new QLabel(t, m_content);
-        l->setObjectName(QStringLiteral("TntLabel%1").arg(++m_labels));
-        l->setFont(font);
-        l->setTextFormat(Qt::PlainText);
-        l->setContextMenuPolicy(Qt::NoContextMenu);
-        if (width > 0) {
-            l->setWordWrap(true);
-            l->setFixedWidth(width);
-            l->setFixedHeight(l->heightForWidth(width));
-        } else {
-            l->adjustSize();
-        }
-        l->move(x, top);
-        return l;
+        return makeTextLabel(QStringLiteral("TntLabel%1").arg(++m_labels), t, font, m_content, {x, top}, width);
     }
 
     void heading(const QJsonValue& heading, int x, bool major)

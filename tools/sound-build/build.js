@@ -12,12 +12,17 @@ const crypto = require('crypto');
 const { spawn } = require('child_process');
 const pinyin = require('./pinyin.js');
 const speech = require('./speech.js');
+const contour = require('./contour.js');
+const measure = require('./measure.js');
 
 // Bump to rebuild everything (changes to a recipe's parameters are hashed on their own).
 const RECIPE_VERSION = '2';
 
 const RATE = 44100;
 const LOUDNESS_TARGET = -20; // LUFS, measured on the clip looped to 3 s (short clips lack 400 ms blocks)
+const LOUDNESS_TOLERANCE = 0.1; // LU, of the decoded clip
+const LOUDNESS_TRIES = 4;
+const LIMIT = 0.79; // -2 dBFS before encoding: WMA overshoots the peaks of short syllables by up to 1.5 dB
 const FADE_IN = 0.01;
 const FADE_OUT = 0.02;
 const PAD = 0.03; // seconds of silence at each end of a clip
@@ -29,17 +34,9 @@ const FEMALE_SILENT = new Set(['ㄏㄡ2', 'ㄏㄡ3', 'ㄏㄡ4']);
 const FEMALE_PITCH = 1300; // cents from the male to the female speaker (medians 145 and 308 Hz)
 const CHILD_PITCH = 400; // cents up from the female voice, formants move with it
 
-// Pitch contours (Hz) of the male speaker at 0, 1/4, 1/2, 3/4 and the end of a syllable, measured
-// with Praat on his ma1, ma2, ma3, ma4 and a (light).
-const CONTOUR = {
-  1: [138, 138, 138, 136, 134],
-  2: [97, 98, 101, 111, 127],
-  3: [104, 99, 95, 89, 80],
-  4: [149, 164, 171, 150, 94],
-  0: [125, 118, 108, 96, 90],
-};
-const cents = (hz) => 1200 * Math.log2(hz / 100);
-const LIGHT_TEMPO = 1.6; // light tones are short
+const BEND_TRIES = 5; // renderings of a bent syllable, each corrected by the last one's measured contour
+const BEND_GOOD_ENOUGH = 2; // semitones summed over the 5 points of the contour
+const CREAK_KEEP = 0.03; // seconds kept past the last tracked voiced frame
 
 // Syllables with no recording in any tone: joined from the onset of one recording and the rest
 // of another (times in seconds, read off the recordings' loudness envelopes).
@@ -76,6 +73,11 @@ function fileHash(file) {
   if (!fileHashes.has(file)) fileHashes.set(file, sha1(fs.readFileSync(file)));
   return fileHashes.get(file);
 }
+
+// Everything a bent syllable depends on besides its source recording (its recipe is bendToTone
+// below: this file is hashed too, a few dozen units are cheap to make again).
+const BEND_RECIPE = sha1(...['build.js', 'contour.js', 'pitch.praat', 'bend.praat']
+  .map((f) => fileHash(path.join(__dirname, f))));
 
 function run(cmd, args) {
   return new Promise((resolve, reject) => {
@@ -135,45 +137,54 @@ function recording(syllable, tone, speaker) {
   return fs.existsSync(file) ? file : null;
 }
 
-function contourCost(from, to) {
-  return CONTOUR[to].reduce((sum, hz, i) => sum + Math.abs(cents(hz) - cents(CONTOUR[from][i])), 0);
-}
-
-// Pitch effects turning a syllable said in tone `from` into tone `to`, its voiced part running from
-// `start` to `end` seconds: a shift to the wanted start, then one bend per quarter of the voiced part.
-function toneEffects(from, to, start, end) {
-  const d = CONTOUR[to].map((hz, i) => Math.round(cents(hz) - cents(CONTOUR[from][i])));
-  // sox refuses bends of 0 cents and bends reaching the very end: skip the first, stop short.
-  const quarter = ((end - start) * 0.24).toFixed(3);
-  const fx = [];
-  if (d[0] !== 0) fx.push('pitch', String(d[0]));
-  const bends = [];
-  let wait = start;
-  for (let i = 1; i < d.length; i++) {
-    const c = d[i] - d[i - 1];
-    if (c === 0) { wait += Number(quarter); continue; }
-    bends.push(`${wait.toFixed(3)},${c},${quarter}`);
-    wait = 0;
+// Moves the pitch of a syllable recorded in tone `from` onto the typical contour of `tone`: its own
+// contour is measured, bent onto the target, the result measured again and the bends corrected
+// (sox's pitch and bend land only roughly where asked); the closest rendering is kept.
+async function bendToTone(src, out, from, tone) {
+  const target = contour.TYPICAL[tone];
+  let measured = await contour.measure(src);
+  // A creaky end past the tracked voice belongs to a low tone; bent to any other it turns into a
+  // rattle, so it goes (faded out) unless the wanted tone is the third.
+  if (measured && tone !== 3 && measured.end + CREAK_KEEP + 0.02 < wavSeconds(src)) {
+    const cut = tmp();
+    await sox(src, cut, 'trim', '0', (measured.end + CREAK_KEEP).toFixed(3), 'fade', 't', '0', '-0', '0.02');
+    fs.renameSync(cut, src);
+    measured = await contour.measure(src);
   }
-  if (bends.length) fx.push('bend', ...bends);
-  if (to === 0) fx.push('tempo', '-s', String(LIGHT_TEMPO));
-  return fx;
-}
-
-// The longest voiced stretch of a recording (Praat's pitch track, 10 ms frames), else the whole.
-async function voicedSpan(file) {
-  const { out } = await run('praat', ['--run', path.join(__dirname, 'pitch.praat'), file, '75', '250']);
-  const times = out.trim().split('\n').filter(Boolean).map((l) => Number(l.split(' ')[0]));
-  let best = [0, wavSeconds(file)];
-  let bestLength = 0.04;
-  for (let i = 0, j = 0; i < times.length; i = j) {
-    for (j = i + 1; j < times.length && times[j] - times[j - 1] < 0.025;) j += 1;
-    if (times[j - 1] - times[i] > bestLength) {
-      bestLength = times[j - 1] - times[i];
-      best = [Math.max(0, times[i] - 0.01), times[j - 1] + 0.01];
+  const own = measured ? measured.points : contour.TYPICAL[from];
+  const length = wavSeconds(src);
+  // Every syllable ends in its vowel or nasal, so the voiced part is taken to run to the end of the
+  // recording even where the track loses a creaky end; if that leaves nothing voiced (a light tone
+  // squeezed from creak), the measured part alone.
+  const spans = measured
+    ? [[Math.max(0, measured.start - 0.01), Math.max(measured.end + 0.01, length - 0.01)],
+      [Math.max(0, measured.start - 0.01), measured.end + 0.01]]
+    : [[0, length]];
+  let span = spans.shift();
+  let aim = target;
+  let best = { error: Infinity, file: null };
+  for (let i = 0; i < BEND_TRIES && best.error > BEND_GOOD_ENOUGH; i++) {
+    // A light tone is short: its vowel shrinks to the usual length, the consonants keep theirs.
+    const factor = tone === 0 ? Math.min(1, contour.LIGHT_SECONDS / Math.max(0.01, span[1] - span[0])) : 1;
+    const file = tmp();
+    await contour.resynthesise(src, file, span, aim, factor);
+    const got = await contour.measure(file);
+    const error = got ? contour.distance(got.points, target) : Infinity;
+    if (error < best.error || !best.file) {
+      if (best.file) fs.rmSync(best.file, { force: true });
+      best = { error, file };
+    } else {
+      fs.rmSync(file, { force: true });
     }
+    if (!got) {
+      if (!spans.length) break;
+      span = spans.shift();
+      continue;
+    }
+    // Corrections stay small: a misread frame (octave error) must not throw the contour off.
+    aim = aim.map((x, k) => Math.min(target[k] + 3, Math.max(target[k] - 3, x + 0.8 * (target[k] - got.points[k]))));
   }
-  return best;
+  fs.renameSync(best.file, out);
 }
 
 const units = new Map(); // name -> unit
@@ -224,20 +235,22 @@ function planUnit(voice, syllable, tone, name) {
     return finishUnit(name, sha1(RECIPE_VERSION, 'real', TRIM, fileHash(src)), 'male recording', 'real',
       (out) => sox(src, '-b', '16', out, TRIM));
   }
-  // Another tone of the same syllable, the one whose contour is nearest.
-  // Light tones are short and weak: a source only when there is nothing else.
+  // Another tone of the same syllable: first and second tones are long and fully voiced (his third
+  // and fourth run half as long and end in creak), so they come first, the nearest contour among
+  // them; light tones only when there is nothing else.
+  const rank = (t) => (t === 1 || t === 2 ? 0 : t === 0 ? 2 : 1);
   const from = [1, 2, 3, 4, 0].filter((t) => t !== tone && recording(syllable, t, 'm'))
-    .sort((a, b) => (a === 0) - (b === 0) || contourCost(a, tone) - contourCost(b, tone))[0];
+    .sort((a, b) => rank(a) - rank(b)
+      || contour.distance(contour.TYPICAL[a], contour.TYPICAL[tone]) - contour.distance(contour.TYPICAL[b], contour.TYPICAL[tone]))[0];
   if (from !== undefined) {
     const fsrc = recording(syllable, from, 'm');
-    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', 'voiced span', TRIM, JSON.stringify(CONTOUR),
-      LIGHT_TEMPO, from, tone, fileHash(fsrc)), `tone ${from} recording bent to tone ${tone}`, 'derived',
-    async (out) => {
-      const trimmed = tmp();
-      await sox(fsrc, '-b', '16', trimmed, TRIM);
-      await sox(trimmed, out, toneEffects(from, tone, ...(await voicedSpan(trimmed))));
-      fs.rmSync(trimmed, { force: true });
-    });
+    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', BEND_RECIPE, TRIM, from, tone, fileHash(fsrc)),
+      `tone ${from} recording bent to tone ${tone}`, 'derived', async (out) => {
+        const trimmed = tmp();
+        await sox(fsrc, '-b', '16', trimmed, TRIM);
+        await bendToTone(trimmed, out, from, tone);
+        fs.rmSync(trimmed, { force: true });
+      });
   }
   const sp = SPLICE[syllable];
   if (sp) {
@@ -246,17 +259,18 @@ function planUnit(voice, syllable, tone, name) {
     if (headTone === undefined || tailTone === undefined) return null;
     const h = recording(sp.head, headTone, 'm');
     const t = recording(sp.tail, tailTone, 'm');
-    const fx = tailTone === tone ? [] : toneEffects(tailTone, tone, 0, 0.3);
-    return finishUnit(name, sha1(RECIPE_VERSION, 'splice', JSON.stringify(sp), fileHash(h), fileHash(t), fx),
-      `onset of ${sp.head}${headTone} joined to ${sp.tail}${tailTone}`, 'spliced', async (out) => {
-        const a = tmp();
-        const b = tmp();
-        await sox(h, '-b', '16', a, 'trim', '0', String(sp.headEnd), 'fade', 't', '0', '0', '0.008');
-        await sox(t, '-b', '16', b, 'trim', String(sp.tailStart), 'fade', 't', '0.008', TRIM.slice(4), fx);
-        await sox(a, b, out);
-        fs.rmSync(a, { force: true });
-        fs.rmSync(b, { force: true });
-      });
+    // Like every syllable made without a recording, the join follows the tone's typical contour.
+    return finishUnit(name, sha1(RECIPE_VERSION, 'splice', JSON.stringify(sp), fileHash(h), fileHash(t), tone,
+      BEND_RECIPE), `onset of ${sp.head}${headTone} joined to ${sp.tail}${tailTone}`, 'spliced', async (out) => {
+      const a = tmp();
+      const b = tmp();
+      const joined = tmp();
+      await sox(h, '-b', '16', a, 'trim', '0', String(sp.headEnd), 'fade', 't', '0', '0', '0.008');
+      await sox(t, '-b', '16', b, 'trim', String(sp.tailStart), 'fade', 't', '0.008', TRIM.slice(4));
+      await sox(a, b, joined);
+      await bendToTone(joined, out, tailTone, tone);
+      for (const f of [a, b, joined]) fs.rmSync(f, { force: true });
+    });
   }
   return null;
 }
@@ -285,15 +299,26 @@ const clips = []; // {folder, name, key, how, kind, units, make()}
 const WMA_FRAME = 2048;
 
 // Normalise a faded WAV (loudness of the speech itself, without the padding), pad and encode it.
+// The encoder moves the loudness of short clips by up to 0.7 LU and their peaks by up to 2 dB, so
+// the encoded clip is measured as a listener gets it (decoded, speech only) and made again with the
+// gain corrected until it lands on the target. A limiter keeps the loudest syllables off full scale.
 async function finishClip(wav, out) {
-  const gain = LOUDNESS_TARGET - (await loudness(wav));
-  const fx = [`adelay=${WMA_FRAME + Math.round(PAD * RATE)}S:all=1`, `apad=pad_dur=${PAD}`, `volume=${gain.toFixed(2)}dB`];
-  await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', wav, '-af', fx.join(','),
-    ...WMA, '-f', 'asf', out + '.part']);
-  fs.renameSync(out + '.part', out);
+  let gain = LOUDNESS_TARGET - (await loudness(wav));
+  const part = `${out}.part`;
+  for (let i = 0; i < LOUDNESS_TRIES; i++) {
+    const fx = [`adelay=${WMA_FRAME + Math.round(PAD * RATE)}S:all=1`, `apad=pad_dur=${PAD}`, `volume=${gain.toFixed(2)}dB`,
+      `alimiter=limit=${LIMIT}:level=false:latency=true`];
+    await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', wav, '-af', fx.join(','),
+      ...WMA, '-f', 'asf', part]);
+    const miss = LOUDNESS_TARGET - (await measure.speechLoudness(part)).lufs;
+    if (!(Math.abs(miss) > LOUDNESS_TOLERANCE)) break;
+    gain += miss;
+  }
+  fs.renameSync(part, out);
 }
 
-const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, PAD, LOUDNESS_TARGET, WMA, WMA_FRAME].join(' ');
+const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, PAD, LOUDNESS_TARGET, LOUDNESS_TOLERANCE, LOUDNESS_TRIES, LIMIT,
+  WMA, WMA_FRAME, fileHash(path.join(__dirname, 'measure.js'))].join(' ');
 
 function singleClip(folder, name, u, label) {
   clips.push({
@@ -568,7 +593,7 @@ function writeReport(problems, ms, built) {
   console.log(text);
 }
 
-module.exports = { toneEffects, voicedSpan, CONTOUR };
+module.exports = { bendToTone };
 
 if (asTool) {
   main().catch((e) => {

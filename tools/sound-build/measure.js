@@ -1,13 +1,14 @@
 #!/usr/bin/env node
 'use strict';
 // Listening by measurement: length, loudness and pitch of clips.
-// usage: measure.js [--female|--child] FILE.wma...   prints seconds, LUFS (of the speech), peak dBFS and the pitch contour (Hz at
-// the start, middle and end of the voiced part).
+// usage: measure.js [--female|--child] FILE.wma...   prints seconds, LUFS (of the speech), peak dBFS,
+// the pitch contour (Hz at 0, 1/4, 1/2, 3/4 and the end of the voiced part) and the nearest tone.
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFile } = require('child_process');
+const contour = require('./contour.js');
 
 function run(cmd, args) {
   return new Promise((resolve, reject) => {
@@ -49,23 +50,15 @@ async function speechLoudness(file) {
   }
 }
 
-function median(values) {
-  const v = [...values].sort((a, b) => a - b);
-  return v.length ? v[Math.floor(v.length / 2)] : NaN;
-}
-
-// Pitch track with Praat (autocorrelation); contour = medians of the thirds of the voiced frames.
-// The range suits the voice: male 75-250 Hz, female 150-500, child 200-700.
+// Pitch contour with Praat: Hz at 0, 1/4, 1/2, 3/4 and the end of the voiced part, and the tone it
+// is nearest. The range suits the voice: male 75-250 Hz, female 150-500, child 200-700.
 async function pitch(file, floor = 75, ceiling = 250) {
   const wav = path.join(os.tmpdir(), `measure-${process.pid}-${Math.random().toString(36).slice(2)}.wav`);
   try {
     await run('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-y', '-i', file, '-ac', '1', wav]);
-    const { out } = await run('praat', ['--run', path.join(__dirname, 'pitch.praat'), wav, String(floor), String(ceiling)]);
-    const track = out.trim().split('\n').filter(Boolean).map((l) => l.trim().split(/\s+/).map(Number));
-    const n = track.length;
-    if (n < 3) return { track, contour: [NaN, NaN, NaN] };
-    const third = (k) => median(track.slice(Math.floor((k * n) / 3), Math.floor(((k + 1) * n) / 3)).map(([, hz]) => hz));
-    return { track, contour: [third(0), third(1), third(2)] };
+    const c = await contour.measure(wav, floor, ceiling);
+    if (!c) return { hz: [], tone: NaN, seconds: 0 };
+    return { hz: c.points.map((st) => Math.round(100 * 2 ** (st / 12))), tone: contour.nearestTone(c.points), seconds: c.seconds };
   } finally {
     fs.rmSync(wav, { force: true });
   }
@@ -75,7 +68,7 @@ module.exports = { seconds, loudness, speechLoudness, pitch, run };
 
 if (require.main === module) {
   (async () => {
-    console.log('file\tseconds\tLUFS\tpeak dBFS\tpitch start/middle/end Hz');
+    console.log('file\tseconds\tLUFS\tpeak dBFS\tvoiced s\tpitch contour Hz\tnearest tone');
     let range = [75, 250];
     for (const file of process.argv.slice(2)) {
       if (file === '--female') { range = [150, 500]; continue; }
@@ -83,7 +76,7 @@ if (require.main === module) {
       const s = await seconds(file);
       const l = await speechLoudness(file);
       const p = await pitch(file, ...range);
-      console.log(`${path.basename(file)}\t${s.toFixed(3)}\t${l.lufs.toFixed(1)}\t${l.peak.toFixed(1)}\t${p.contour.map((x) => Math.round(x)).join(' / ')}`);
+      console.log(`${path.basename(file)}\t${s.toFixed(3)}\t${l.lufs.toFixed(1)}\t${l.peak.toFixed(1)}\t${p.seconds.toFixed(2)}\t${p.hz.join(' / ')}\t${p.tone}`);
     }
   })().catch((e) => { console.error(e.message); process.exit(1); });
 }

@@ -1,9 +1,11 @@
 'use strict';
 // The built clip tree: every clip the program can play exists, nothing else; every clip decodes,
-// has a sensible length and the common loudness. (Pitch of derived tones: tools/sound-build/measure.js.)
+// has a sensible length and the common loudness; every syllable made without a recording says its
+// tone when its pitch is measured.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 
@@ -13,6 +15,7 @@ const sound = path.join(build, 'app', 'sound');
 const voiceDir = process.env.ZIXUE_VOICE_DIR || '/usr/share/gcin-voice/ogg';
 const pinyin = require(path.join(source, 'tools/sound-build/pinyin.js'));
 const measure = require(path.join(source, 'tools/sound-build/measure.js'));
+const contour = require(path.join(source, 'tools/sound-build/contour.js'));
 
 const LOUDNESS_TARGET = -20;
 const inventory = execFileSync(path.join(build, 'bin', 'syllables'), { encoding: 'utf8' })
@@ -116,11 +119,30 @@ test('every clip decodes, lasts long enough and has the common loudness', async 
     if (!(s >= 0.15 && s <= max)) bad.push(`${folder}/${name}: ${s} s`);
     const { lufs, peak } = await measure.speechLoudness(file);
     loud.push(lufs);
-    if (!(Math.abs(lufs - LOUDNESS_TARGET) <= 0.75)) bad.push(`${folder}/${name}: ${lufs} LUFS`);
-    // A few short clips reach full scale after WMA decoding (see the build's README).
-    if (!(peak <= 0)) bad.push(`${folder}/${name}: peak ${peak} dBFS`);
+    if (!(Math.abs(lufs - LOUDNESS_TARGET) <= 0.3)) bad.push(`${folder}/${name}: ${lufs} LUFS`);
+    if (!(peak <= -0.5)) bad.push(`${folder}/${name}: peak ${peak} dBFS`);
   });
   assert.deepEqual(bad, []);
-  // Short and derived syllables measure up to 0.7 LU off after decoding; most within 0.2.
-  assert.ok(Math.max(...loud) - Math.min(...loud) <= 1.5, 'within 1.5 LU');
+  assert.ok(Math.max(...loud) - Math.min(...loud) <= 1, 'all clips within 1 LU');
+});
+
+test('syllables made without a recording have the pitch contour of their tone', async () => {
+  const report = JSON.parse(fs.readFileSync(path.join(build, 'sound-cache', 'report.json'), 'utf8'));
+  const tones = new Map(inventory.map((r) => [`word/${r.clip}`, r]));
+  const derived = report.derived.map((d) => tones.get(d.clip)).filter(Boolean);
+  assert.ok(derived.length >= 60);
+  const wrong = [];
+  await pool(derived, async (r) => {
+    const wav = path.join(os.tmpdir(), `sound-tree-${process.pid}-${r.clip}.wav`);
+    try {
+      execFileSync('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-y', '-i', path.join(sound, 'word', `${r.clip}.wma`), wav]);
+      const c = await contour.measure(wav);
+      if (!contour.saysTone(c, r.tone)) {
+        wrong.push(`${r.marked} (${r.clip}): ${c ? c.points.map((p) => p.toFixed(1)).join(' ') : 'no voiced part'}`);
+      }
+    } finally {
+      fs.rmSync(wav, { force: true });
+    }
+  });
+  assert.deepEqual(wrong, []);
 });

@@ -25,7 +25,7 @@ const LOUDNESS_TRIES = 4;
 const LIMIT = 0.79; // -2 dBFS before encoding: WMA overshoots the peaks of short syllables by up to 1.5 dB
 const FADE_IN = 0.01;
 const FADE_OUT = 0.02;
-const PAD = 0.03; // seconds of silence at each end of a clip
+const LEAD_SILENCE = [0.03, 0.04]; // seconds of silence before the sound, least and most (pre-echo eats up to 20)
 const TRIM = ['silence', '1', '0.005', '-58d', 'reverse', 'silence', '1', '0.005', '-58d', 'reverse'];
 const WMA = ['-c:a', 'wmav2', '-b:a', '64k', '-ac', '1', '-ar', String(RATE)];
 
@@ -38,11 +38,15 @@ const BEND_TRIES = 5; // renderings of a bent syllable, each corrected by the la
 const BEND_GOOD_ENOUGH = 2; // semitones summed over the 5 points of the contour
 const CREAK_KEEP = 0.03; // seconds kept past the last tracked voiced frame
 
-// Syllables with no recording in any tone: joined from the onset of one recording and the rest
-// of another (times in seconds, read off the recordings' loudness envelopes).
+// Syllables with no recording in any tone (chuai, nen), or whose only other tones are too short and
+// creaky to bend far (cuan4 to a first or second tone, zhuai3 to a fourth): the onset of one
+// recording joined to the rest of another (times in seconds, read off the recordings' loudness
+// envelopes and pitch tracks), then bent like the others.
 const SPLICE = {
   chuai: { head: 'chu', headEnd: 0.10, tail: 'shuai', tailStart: 0.15 },
   nen: { head: 'na', headEnd: 0.04, tail: 'en', tailStart: 0.0 },
+  cuan: { head: 'cuan', headEnd: 0.085, tail: 'wan', tailStart: 0.0, tones: [1, 2] },
+  zhuai: { head: 'zhuai', headEnd: 0.05, tail: 'wai', tailStart: 0.0, tones: [4] },
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -102,7 +106,7 @@ function wavSeconds(file) {
   fs.closeSync(fd);
   const bytes = head.readUInt16LE(34) / 8 || 2;
   const data = head.indexOf('data');
-  return Math.max(0, fs.statSync(file).size - (data > 0 ? data + 8 : 44)) / bytes / RATE;
+  return Math.max(0, fs.statSync(file).size - (data > 0 ? data + 8 : 44)) / bytes / (head.readUInt32LE(24) || RATE);
 }
 
 // Integrated loudness (LUFS) of a WAV, looped to at least 3 s so that short clips are measured too.
@@ -122,7 +126,7 @@ function tmp(ext = 'wav') {
 }
 
 function sox(...args) {
-  return run('sox', ['-V1', ...args.flat()]);
+  return run('sox', ['-V1', '-R', ...args.flat()]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -235,25 +239,8 @@ function planUnit(voice, syllable, tone, name) {
     return finishUnit(name, sha1(RECIPE_VERSION, 'real', TRIM, fileHash(src)), 'male recording', 'real',
       (out) => sox(src, '-b', '16', out, TRIM));
   }
-  // Another tone of the same syllable: first and second tones are long and fully voiced (his third
-  // and fourth run half as long and end in creak), so they come first, the nearest contour among
-  // them; light tones only when there is nothing else.
-  const rank = (t) => (t === 1 || t === 2 ? 0 : t === 0 ? 2 : 1);
-  const from = [1, 2, 3, 4, 0].filter((t) => t !== tone && recording(syllable, t, 'm'))
-    .sort((a, b) => rank(a) - rank(b)
-      || contour.distance(contour.TYPICAL[a], contour.TYPICAL[tone]) - contour.distance(contour.TYPICAL[b], contour.TYPICAL[tone]))[0];
-  if (from !== undefined) {
-    const fsrc = recording(syllable, from, 'm');
-    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', BEND_RECIPE, TRIM, from, tone, fileHash(fsrc)),
-      `tone ${from} recording bent to tone ${tone}`, 'derived', async (out) => {
-        const trimmed = tmp();
-        await sox(fsrc, '-b', '16', trimmed, TRIM);
-        await bendToTone(trimmed, out, from, tone);
-        fs.rmSync(trimmed, { force: true });
-      });
-  }
   const sp = SPLICE[syllable];
-  if (sp) {
+  if (sp && (!sp.tones || sp.tones.includes(tone))) {
     const headTone = [tone, 1, 2, 3, 4].find((t) => recording(sp.head, t, 'm'));
     const tailTone = [tone, 1, 2, 3, 4].find((t) => recording(sp.tail, t, 'm'));
     if (headTone === undefined || tailTone === undefined) return null;
@@ -271,6 +258,23 @@ function planUnit(voice, syllable, tone, name) {
       await bendToTone(joined, out, tailTone, tone);
       for (const f of [a, b, joined]) fs.rmSync(f, { force: true });
     });
+  }
+  // Another tone of the same syllable: first and second tones are long and fully voiced (his third
+  // and fourth run half as long and end in creak), so they come first, the nearest contour among
+  // them; light tones only when there is nothing else.
+  const rank = (t) => (t === 1 || t === 2 ? 0 : t === 0 ? 2 : 1);
+  const from = [1, 2, 3, 4, 0].filter((t) => t !== tone && recording(syllable, t, 'm'))
+    .sort((a, b) => rank(a) - rank(b)
+      || contour.distance(contour.TYPICAL[a], contour.TYPICAL[tone]) - contour.distance(contour.TYPICAL[b], contour.TYPICAL[tone]))[0];
+  if (from !== undefined) {
+    const fsrc = recording(syllable, from, 'm');
+    return finishUnit(name, sha1(RECIPE_VERSION, 'tone', BEND_RECIPE, TRIM, from, tone, fileHash(fsrc)),
+      `tone ${from} recording bent to tone ${tone}`, 'derived', async (out) => {
+        const trimmed = tmp();
+        await sox(fsrc, '-b', '16', trimmed, TRIM);
+        await bendToTone(trimmed, out, from, tone);
+        fs.rmSync(trimmed, { force: true });
+      });
   }
   return null;
 }
@@ -295,8 +299,18 @@ function folderUnit(folder, skip = 0) {
 const clips = []; // {folder, name, key, how, kind, units, make()}
 
 // ffmpeg's WMA decoder drops the first frame (2048 samples): that much extra silence goes in front
-// so the clip still starts with its own padding when played.
+// so the clip still starts with its own padding when played. It rounds the end up to a whole frame,
+// and the last frame decodes with noise (up to -39 dBFS) wherever it overlaps sound. So the sound
+// must end before the last frame: the lead (30-40 ms) is chosen to bring the end of the sound as
+// close to a frame boundary as it can, and the tail fills up to it plus one silent frame (46-83 ms).
 const WMA_FRAME = 2048;
+function padding(samples) {
+  const least = Math.round(LEAD_SILENCE[0] * RATE);
+  const most = Math.round(LEAD_SILENCE[1] * RATE);
+  const toBoundary = (WMA_FRAME - ((least + samples) % WMA_FRAME)) % WMA_FRAME;
+  const extra = Math.min(most - least, toBoundary);
+  return [least + extra, toBoundary - extra + WMA_FRAME];
+}
 
 // Normalise a faded WAV (loudness of the speech itself, without the padding), pad and encode it.
 // The encoder moves the loudness of short clips by up to 0.7 LU and their peaks by up to 2 dB, so
@@ -304,9 +318,10 @@ const WMA_FRAME = 2048;
 // gain corrected until it lands on the target. A limiter keeps the loudest syllables off full scale.
 async function finishClip(wav, out) {
   let gain = LOUDNESS_TARGET - (await loudness(wav));
+  const [lead, tail] = padding(Math.round(wavSeconds(wav) * RATE));
   const part = `${out}.part`;
   for (let i = 0; i < LOUDNESS_TRIES; i++) {
-    const fx = [`adelay=${WMA_FRAME + Math.round(PAD * RATE)}S:all=1`, `apad=pad_dur=${PAD}`, `volume=${gain.toFixed(2)}dB`,
+    const fx = [`adelay=${WMA_FRAME + lead}S:all=1`, `apad=pad_len=${tail}`, `volume=${gain.toFixed(2)}dB`,
       `alimiter=limit=${LIMIT}:level=false:latency=true`];
     await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', wav, '-af', fx.join(','),
       ...WMA, '-f', 'asf', part]);
@@ -317,7 +332,7 @@ async function finishClip(wav, out) {
   fs.renameSync(part, out);
 }
 
-const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, PAD, LOUDNESS_TARGET, LOUDNESS_TOLERANCE, LOUDNESS_TRIES, LIMIT,
+const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, LEAD_SILENCE, LOUDNESS_TARGET, LOUDNESS_TOLERANCE, LOUDNESS_TRIES, LIMIT,
   WMA, WMA_FRAME, fileHash(path.join(__dirname, 'measure.js'))].join(' ');
 
 function singleClip(folder, name, u, label) {

@@ -50,6 +50,24 @@ async function speechLoudness(file) {
   }
 }
 
+// Milliseconds of silence (below -50 dBFS) before and after the sound, as decoded.
+async function silentEnds(file, threshold = -40) {
+  const { out } = await new Promise((resolve, reject) => {
+    execFile('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-i', file, '-ac', '1', '-ar', '44100', '-f', 's16le', '-'],
+      { encoding: 'buffer', maxBuffer: 256 << 20 }, (error, stdout, stderr) => {
+        if (error) reject(new Error(`ffmpeg ${file}: ${stderr}`));
+        else resolve({ out: stdout });
+      });
+  });
+  const n = out.length >> 1;
+  const loud = (i) => Math.abs(out.readInt16LE(2 * i)) > 32768 * 10 ** (threshold / 20);
+  let first = 0;
+  while (first < n && !loud(first)) first += 1;
+  let last = n - 1;
+  while (last > first && !loud(last)) last -= 1;
+  return { lead: (first / 44.1), tail: ((n - 1 - last) / 44.1) };
+}
+
 // Pitch contour with Praat: Hz at 0, 1/4, 1/2, 3/4 and the end of the voiced part, and the tone it
 // is nearest. The range suits the voice: male 75-250 Hz, female 150-500, child 200-700.
 async function pitch(file, floor = 75, ceiling = 250) {
@@ -64,19 +82,20 @@ async function pitch(file, floor = 75, ceiling = 250) {
   }
 }
 
-module.exports = { seconds, loudness, speechLoudness, pitch, run };
+module.exports = { seconds, loudness, speechLoudness, silentEnds, pitch, run };
 
 if (require.main === module) {
   (async () => {
-    console.log('file\tseconds\tLUFS\tpeak dBFS\tvoiced s\tpitch contour Hz\tnearest tone');
+    console.log('file\tseconds\tsilence ms\tLUFS\tpeak dBFS\tvoiced s\tpitch contour Hz\tnearest tone');
     let range = [75, 250];
     for (const file of process.argv.slice(2)) {
       if (file === '--female') { range = [150, 500]; continue; }
       if (file === '--child') { range = [200, 700]; continue; }
       const s = await seconds(file);
       const l = await speechLoudness(file);
+      const e = await silentEnds(file);
       const p = await pitch(file, ...range);
-      console.log(`${path.basename(file)}\t${s.toFixed(3)}\t${l.lufs.toFixed(1)}\t${l.peak.toFixed(1)}\t${p.seconds.toFixed(2)}\t${p.hz.join(' / ')}\t${p.tone}`);
+      console.log(`${path.basename(file)}\t${s.toFixed(3)}\t${Math.round(e.lead)}+${Math.round(e.tail)}\t${l.lufs.toFixed(1)}\t${l.peak.toFixed(1)}\t${p.seconds.toFixed(2)}\t${p.hz.join(' / ')}\t${p.tone}`);
     }
   })().catch((e) => { console.error(e.message); process.exit(1); });
 }

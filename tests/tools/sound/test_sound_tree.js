@@ -107,7 +107,7 @@ async function pool(items, fn) {
   return results;
 }
 
-test('every clip decodes, lasts long enough and has the common loudness', async () => {
+test('every clip decodes, lasts long enough, is padded with a little silence and has the common loudness', async () => {
   const files = ['word', 'pinyin', 'other', 'daily', 'dialogue']
     .flatMap((folder) => listed(folder).map((name) => ({ folder, name })));
   const bad = [];
@@ -117,6 +117,11 @@ test('every clip decodes, lasts long enough and has the common loudness', async 
     const s = await measure.seconds(file);
     const max = folder === 'daily' || folder === 'dialogue' ? 30 : 2;
     if (!(s >= 0.15 && s <= max)) bad.push(`${folder}/${name}: ${s} s`);
+    // Silence (below -40 dBFS) at both ends: 30-40 ms of padding before the sound, less the codec's
+    // pre-echo of bursts (up to 25 ms; quiet fricatives count as silence); after it at least one
+    // frame that decodes clean (noise in the last frame would shorten this).
+    const { lead, tail } = await measure.silentEnds(file, -40);
+    if (!(lead >= 5 && lead <= 80 && tail >= 44 && tail <= 150)) bad.push(`${folder}/${name}: silence ${lead}+${tail} ms`);
     const { lufs, peak } = await measure.speechLoudness(file);
     loud.push(lufs);
     if (!(Math.abs(lufs - LOUDNESS_TARGET) <= 0.3)) bad.push(`${folder}/${name}: ${lufs} LUFS`);

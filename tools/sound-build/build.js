@@ -576,14 +576,26 @@ async function main() {
     }
   }
 
-  writeReport([...problems, ...contentProblems], Date.now() - started, stale.length);
+  writeReport([...problems, ...contentProblems], Date.now() - started, stale.length, inventory);
   const all = [...problems, ...contentProblems];
   if (all.length) console.error(all.map((p) => `sound-build: ${p}`).join('\n'));
   if (problems.length) process.exitCode = 1;
 }
 
-function writeReport(problems, ms, built) {
-  const report = { folders: {}, derived: [], missing: problems, seconds: ms / 1000, built };
+// Finals whose recording is a whole syllable beginning with a glide (ui is said wei): the syllable
+// of the inventory that the folder records.
+function glideFinals(inventory) {
+  const said = {};
+  for (const [name, folder] of Object.entries(SPELLING)) {
+    if (pinyin.INITIALS[name] || name === 'y' || name === 'w' || folder.length < 2 || !/^[ㄧㄨㄩ]/.test(folder)) continue;
+    const row = inventory.find((r) => pinyin.folderName(r.syllable, 1) === folder);
+    said[name] = row ? row.syllable : folder;
+  }
+  return said;
+}
+
+function writeReport(problems, ms, built, inventory) {
+  const report = { folders: {}, derived: [], glideFinals: glideFinals(inventory), missing: problems, seconds: ms / 1000, built };
   for (const folder of speech.FOLDERS) report.folders[folder] = { clips: 0, real: 0, derived: 0 };
   for (const c of clips) {
     const f = report.folders[c.folder];
@@ -601,6 +613,8 @@ function writeReport(problems, ms, built) {
   }
   lines.push(`  derived single syllables (${report.derived.length}):`);
   for (const d of report.derived) lines.push(`    ${d.clip}: ${d.how}`);
+  lines.push(`  finals said as whole syllables with a glide: ${Object.entries(report.glideFinals)
+    .map(([final, syllable]) => `${final} = ${syllable}`).join(', ')}`);
   lines.push(`  missing: ${problems.length}`);
   lines.push(`  ${built} clips made, ${(ms / 1000).toFixed(1)} s`);
   const text = lines.join('\n');

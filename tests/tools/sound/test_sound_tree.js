@@ -95,6 +95,8 @@ test('the report lists every derived syllable and no missing clip', () => {
   assert.deepEqual(report.derived.map((d) => d.clip).sort(), [...unrecorded, 'pinyin/ei'].sort());
   assert.equal(report.folders.word.clips, 1210);
   assert.equal(report.folders.word.derived, 69);
+  assert.deepEqual(report.glideFinals, { ui: 'wei', iu: 'you', ie: 'ye', u1e: 'yue', in: 'yin', un: 'wen',
+    u1n: 'yun', ing: 'ying', ong: 'weng' });
 });
 
 async function pool(items, fn) {

@@ -13,6 +13,8 @@ form Bend
   real p4
   real factor
 endform
+# Unvoiced stretches are resynthesised with random periods: a fixed seed keeps builds repeatable.
+random_initializeWithSeedUnsafelyButPredictably: 5489
 s = Read from file: infile$
 d = Get total duration
 m = To Manipulation: 0.01, 60, 300

@@ -25,7 +25,7 @@ const LOUDNESS_TRIES = 4;
 const LIMIT = 0.79; // -2 dBFS before encoding: WMA overshoots the peaks of short syllables by up to 1.5 dB
 const FADE_IN = 0.01;
 const FADE_OUT = 0.02;
-const LEAD_SILENCE = [0.03, 0.04]; // seconds of silence before the sound, least and most (pre-echo eats up to 20)
+const LEAD_SILENCE = [0.03, 0.04]; // seconds of silence before the sound, least and most (pre-echo eats up to 30)
 const TRIM = ['silence', '1', '0.005', '-58d', 'reverse', 'silence', '1', '0.005', '-58d', 'reverse'];
 const WMA = ['-c:a', 'wmav2', '-b:a', '64k', '-ac', '1', '-ar', String(RATE)];
 

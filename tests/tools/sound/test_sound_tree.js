@@ -120,7 +120,7 @@ test('every clip decodes, lasts long enough, is padded with a little silence and
     const max = folder === 'daily' || folder === 'dialogue' ? 30 : 2;
     if (!(s >= 0.15 && s <= max)) bad.push(`${folder}/${name}: ${s} s`);
     // Silence (below -40 dBFS) at both ends: 30-40 ms of padding before the sound, less the codec's
-    // pre-echo of bursts (up to 25 ms; quiet fricatives count as silence); after it at least one
+    // pre-echo of bursts (up to 30 ms; quiet fricatives count as silence); after it at least one
     // frame that decodes clean (noise in the last frame would shorten this).
     const { lead, tail } = await measure.silentEnds(file, -40);
     if (!(lead >= 5 && lead <= 80 && tail >= 44 && tail <= 150)) bad.push(`${folder}/${name}: silence ${lead}+${tail} ms`);

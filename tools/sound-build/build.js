@@ -14,15 +14,18 @@ const pinyin = require('./pinyin.js');
 const speech = require('./speech.js');
 const contour = require('./contour.js');
 const measure = require('./measure.js');
+const audio = require('./audio.js');
+const batch = require('./batch.js');
 
 // Bump to rebuild everything (changes to a recipe's parameters are hashed on their own).
 const RECIPE_VERSION = '2';
 
 const RATE = 44100;
 const LOUDNESS_TARGET = -20; // LUFS, measured on the clip looped to 3 s (short clips lack 400 ms blocks)
-const LOUDNESS_TOLERANCE = 0.1; // LU, of the decoded clip
+const LOUDNESS_TOLERANCE = 0.15; // LU, of the decoded clip
 const LOUDNESS_TRIES = 4;
 const LIMIT = 0.79; // -2 dBFS before encoding: WMA overshoots the peaks of short syllables by up to 1.5 dB
+const PEAK_MAX = -1.2; // dBFS of the decoded clip: above it the clip is encoded again with a lower limit
 const FADE_IN = 0.01;
 const FADE_OUT = 0.02;
 const LEAD_SILENCE = [0.03, 0.04]; // seconds of silence before the sound, least and most (pre-echo eats up to 30)
@@ -63,8 +66,12 @@ const voiceDir = process.env.ZIXUE_VOICE_DIR || '/usr/share/gcin-voice/ogg';
 const soundDir = path.join(buildDir, 'app', 'sound');
 const cacheDir = path.join(buildDir, 'sound-cache');
 const unitDir = path.join(cacheDir, 'units');
-const tmpDir = path.join(cacheDir, 'tmp');
-const jobs = Math.max(1, Number(process.env.ZIXUE_SOUND_JOBS) || Math.min(2, os.cpus().length));
+// Each build process keeps its temporary files apart: a second build must never remove the first's.
+const tmpRoot = path.join(cacheDir, 'tmp');
+const tmpDir = path.join(tmpRoot, String(process.pid));
+const lockFile = path.join(cacheDir, 'lock');
+// Every core: most of a job's time is spent in sox, ffmpeg or Praat, one process at a time.
+const jobs = Math.max(1, Number(process.env.ZIXUE_SOUND_JOBS) || os.cpus().length);
 
 function sha1(...parts) {
   const h = crypto.createHash('sha1');
@@ -78,10 +85,11 @@ function fileHash(file) {
   return fileHashes.get(file);
 }
 
-// Everything a bent syllable depends on besides its source recording (its recipe is bendToTone
-// below: this file is hashed too, a few dozen units are cheap to make again).
-const BEND_RECIPE = sha1(...['build.js', 'contour.js', 'pitch.praat', 'bend.praat']
-  .map((f) => fileHash(path.join(__dirname, f))));
+// Everything a bent syllable depends on besides its source recording: its recipe (bendToTone below,
+// its constants, the Praat scripts), not the rest of this file, whose changes need not make the
+// slowest units again.
+const BEND_RECIPE = sha1(bendToTone.toString(), BEND_TRIES, BEND_GOOD_ENOUGH, CREAK_KEEP, FADE_IN,
+  ...['contour.js', 'pitch.praat', 'bend.praat'].map((f) => fileHash(path.join(__dirname, f))));
 
 function run(cmd, args) {
   return new Promise((resolve, reject) => {
@@ -110,13 +118,9 @@ function wavSeconds(file) {
 }
 
 // Integrated loudness (LUFS) of a WAV, looped to at least 3 s so that short clips are measured too.
-async function loudness(file) {
-  const loops = Math.max(0, Math.ceil(3 / Math.max(wavSeconds(file), 0.05)) - 1);
-  const { err } = await run('ffmpeg', ['-hide_banner', '-nostats', '-stream_loop', String(loops), '-i', file,
-    '-af', 'ebur128=framelog=verbose', '-f', 'null', '-']);
-  const m = /I:\s+(-?[\d.]+) LUFS/.exec(err.slice(err.lastIndexOf('Summary')));
-  if (!m) throw new Error(`no loudness for ${file}`);
-  return Number(m[1]);
+function loudness(file) {
+  const { samples, rate } = audio.readWav(file);
+  return audio.loopedLoudness(samples, rate);
 }
 
 let tmpCounter = 0;
@@ -210,7 +214,7 @@ function finishUnit(name, key, how, kind, produce, deps = []) {
     async make() {
       const part = `${file}.part.wav`;
       await produce(part);
-      this.lufs = await loudness(part);
+      this.lufs = loudness(part);
       fs.renameSync(part, file);
     },
   };
@@ -312,78 +316,160 @@ function padding(samples) {
   return [least + extra, toBoundary - extra + WMA_FRAME];
 }
 
-// Normalise a faded WAV (loudness of the speech itself, without the padding), pad and encode it.
-// The encoder moves the loudness of short clips by up to 0.7 LU and their peaks by up to 2 dB, so
-// the encoded clip is measured as a listener gets it (decoded, speech only) and made again with the
-// gain corrected until it lands on the target. A limiter keeps the loudest syllables off full scale.
-async function finishClip(wav, out) {
-  let gain = LOUDNESS_TARGET - (await loudness(wav));
-  const [lead, tail] = padding(Math.round(wavSeconds(wav) * RATE));
+// Clips are encoded and decoded in batches, one ffmpeg for many (batch.js); many clips are in
+// flight at once to fill them.
+const CLIPS_IN_FLIGHT = 64;
+const encode = batch.encoder([...WMA, '-f', 'asf'], { concurrency: jobs });
+const decodeRaw = batch.decoder(RATE, { concurrency: jobs });
+
+// Decoded samples of an encoded clip, as a listener's player gets them.
+async function decode(file) {
+  return audio.fromS16(await decodeRaw({ input: file, raw: tmp('raw') }));
+}
+
+// Normalise faded speech samples, pad and encode them. The encoder moves the loudness of short
+// clips by up to 0.7 LU and their peaks by up to 2 dB, so the encoded clip is decoded and measured
+// as a listener gets it (speech only, as measure.js does) and made again with the gain corrected
+// until it lands on the target. A limiter keeps the loudest syllables off full scale; where the
+// codec still overshoots, the limit comes down.
+async function finishClip(samples, out) {
+  let gain = LOUDNESS_TARGET - audio.loopedLoudness(samples);
+  let limit = LIMIT;
+  const [lead, tail] = padding(samples.length);
+  const wav = tmp();
+  audio.writeWav(wav, samples);
   const part = `${out}.part`;
-  for (let i = 0; i < LOUDNESS_TRIES; i++) {
-    const fx = [`adelay=${WMA_FRAME + lead}S:all=1`, `apad=pad_len=${tail}`, `volume=${gain.toFixed(2)}dB`,
-      `alimiter=limit=${LIMIT}:level=false:latency=true`];
-    await run('ffmpeg', ['-y', '-hide_banner', '-loglevel', 'error', '-i', wav, '-af', fx.join(','),
-      ...WMA, '-f', 'asf', part]);
-    const miss = LOUDNESS_TARGET - (await measure.speechLoudness(part)).lufs;
-    if (!(Math.abs(miss) > LOUDNESS_TOLERANCE)) break;
-    gain += miss;
+  let result = null;
+  try {
+    for (let i = 0; i < LOUDNESS_TRIES; i++) {
+      const fx = [`adelay=${WMA_FRAME + lead}S:all=1`, `apad=pad_len=${tail}`, `volume=${gain.toFixed(2)}dB`,
+        `alimiter=limit=${limit.toFixed(4)}:level=false:latency=true`];
+      await encode({ input: wav, filter: fx.join(','), output: part });
+      const decoded = await decode(part);
+      const lufs = audio.loopedLoudness(audio.speechPart(decoded));
+      const peak = audio.peakDb(decoded);
+      result = { lufs, peak, tries: i + 1 };
+      const miss = LOUDNESS_TARGET - lufs;
+      const over = peak - PEAK_MAX;
+      if (!(Math.abs(miss) > LOUDNESS_TOLERANCE) && !(over > 0)) break;
+      gain += miss;
+      if (over > 0) limit *= 10 ** (-(over + 0.2) / 20);
+    }
+    fs.renameSync(part, out);
+  } finally {
+    fs.rmSync(wav, { force: true });
   }
-  fs.renameSync(part, out);
+  return result;
 }
 
 const CLIP_PARAMS = [RECIPE_VERSION, FADE_IN, FADE_OUT, LEAD_SILENCE, LOUDNESS_TARGET, LOUDNESS_TOLERANCE, LOUDNESS_TRIES, LIMIT,
-  WMA, WMA_FRAME, fileHash(path.join(__dirname, 'measure.js'))].join(' ');
+  PEAK_MAX, WMA, WMA_FRAME, fileHash(path.join(__dirname, 'audio.js'))].join(' ');
 
 function singleClip(folder, name, u, label) {
   clips.push({
     folder, name, how: label ? `${label}: ${u.how}` : u.how, kind: u.kind, units: [u],
     key: sha1(CLIP_PARAMS, 'single', u.key),
     async make(out) {
-      const faded = tmp();
-      await sox(u.file, faded, 'fade', 't', String(FADE_IN), '-0', String(FADE_OUT));
-      await finishClip(faded, out);
-      fs.rmSync(faded, { force: true });
+      const { samples } = audio.readWav(u.file);
+      return finishClip(audio.fade(samples, FADE_IN, FADE_OUT), out);
     },
   });
 }
 
-// Silence files for the gaps of joined speech.
-function gapFile(seconds) {
-  return path.join(cacheDir, `gap-${Math.round(seconds * 1000)}.wav`);
+// Sentence voice variants of a unit (made once, kept with the units).
+const VOICE_RANGE = { m: [75, 250, 0], w: [150, 500, 13], k: [200, 700, 17] }; // Hz floor, ceiling; semitones above him
+const LIGHT_RECIPE = sha1(...['contour.js', 'pitch.praat', 'light.praat'].map((f) => fileHash(path.join(__dirname, f))));
+
+// A light syllable pitched for the tone before it (speech.LIGHT_AFTER); unchanged where Praat
+// finds no voiced part to move.
+function lightUnit(u, voice, after) {
+  const name = `${u.name}-after${after}`;
+  if (units.has(name)) return units.get(name);
+  const [floor, ceiling, shift] = VOICE_RANGE[voice];
+  const hz = speech.LIGHT_AFTER[after].map((st) => 100 * 2 ** ((st + shift) / 12));
+  const v = finishUnit(name, sha1(RECIPE_VERSION, 'light', LIGHT_RECIPE, hz, u.key), `${u.how}, after tone ${after}`,
+    u.kind, async (out) => {
+      const c = await contour.measure(u.file, floor, ceiling);
+      if (!c) { fs.copyFileSync(u.file, out); return; }
+      await run('praat', ['--run', path.join(__dirname, 'light.praat'), path.resolve(u.file), path.resolve(out),
+        String(floor * 0.8), String(ceiling * 1.2), Math.max(0, c.start - 0.01).toFixed(3),
+        Math.min(wavSeconds(u.file), c.end + 0.01).toFixed(3), ...hz.map((f) => f.toFixed(1))]);
+    }, [u]);
+  units.set(name, v);
+  return v;
 }
 
-// A clip that speaks a pinyin text by joining syllable units.
+// A unit brought to about `seconds` long (sox's tempo for speech: the pitch stays).
+function tempoUnit(u, seconds) {
+  const name = `${u.name}-${Math.round(seconds * 1000)}ms`;
+  if (units.has(name)) return units.get(name);
+  const v = finishUnit(name, sha1(RECIPE_VERSION, 'tempo', seconds, speech.TEMPO_RANGE, speech.QUIET_DB, u.key), u.how,
+    u.kind, async (out) => {
+      // The length that will be heard: the sound above the quiet level once at the common loudness.
+      const g = 10 ** ((LOUDNESS_TARGET - u.lufs) / 20);
+      const heard = audio.trimSilence(audio.readWav(u.file).samples.map((x) => x * g), speech.QUIET_DB).length / RATE;
+      const [least, most] = speech.TEMPO_RANGE;
+      const factor = Math.min(most, Math.max(least, heard / seconds));
+      if (Math.abs(factor - 1) < 0.03) await sox(u.file, '-b', '16', out);
+      else await sox(u.file, '-b', '16', out, 'tempo', '-s', factor.toFixed(3));
+    }, [u]);
+  units.set(name, v);
+  return v;
+}
+
+// A clip that speaks a pinyin text by joining syllable units: each at the same loudness, its
+// near-silent ends cut, overlapping the next within a phrase; pauses at punctuation.
 function spokenClip(folder, name, voice, text, options = {}) {
-  const plan = speech.plan(text, speech.known);
+  const plan = speech.plan(text, speech.known, options.chinese);
   if (plan.unknown.length) return { error: `${folder}/${name}: not pinyin: ${plan.unknown.join(' ')}` };
   const parts = [];
   for (const step of plan.steps) {
-    if (step.pause) { parts.push({ gap: step.pause }); continue; }
-    const u = unit(voice, step.syllable, step.tone);
+    if (step.pause) {
+      if (step.pause > speech.SYLLABLE_GAP) parts.push({ pause: step.pause });
+      continue;
+    }
+    let u = unit(voice, step.syllable, step.tone);
     if (!u) return { error: `${folder}/${name}: no voice for ${step.syllable}${step.tone}` };
-    parts.push({ unit: u });
+    if (step.tone === 0 && step.after) u = lightUnit(u, voice, step.after);
+    parts.push({ unit: tempoUnit(u, step.final ? speech.FINAL_SECONDS : speech.INSIDE_SECONDS) });
   }
   const used = parts.filter((p) => p.unit).map((p) => p.unit);
   if (!used.length) return { error: `${folder}/${name}: nothing to say in "${text}"` };
   const derived = used.filter((u) => u.kind !== 'real').length;
   clips.push({
-    folder, name, units: used, kind: derived ? 'joined, with derived syllables' : 'joined',
+    folder, name, units: used, voice, kind: derived ? 'joined, with derived syllables' : 'joined',
     how: `${used.length} syllables`,
-    key: sha1(CLIP_PARAMS, 'spoken', JSON.stringify(parts.map((p) => p.unit ? p.unit.key : p.gap)),
-      options.maxSeconds || 0, speech.TEMPO),
+    key: sha1(CLIP_PARAMS, 'spoken', JSON.stringify(parts.map((p) => (p.unit ? p.unit.key : p.pause))),
+      options.maxSeconds || 0, speech.CROSSFADE, speech.ONSET_FADE, speech.QUIET_DB),
     async make(out) {
-      // Each syllable at the same loudness, then the whole line normalised once more.
-      const inputs = parts.flatMap((p) => (p.unit
-        ? ['-v', (10 ** ((LOUDNESS_TARGET - p.unit.lufs) / 20)).toFixed(4), p.unit.file] : [gapFile(p.gap)]));
-      const seconds = parts.reduce((s, p) => s + wavSeconds(p.unit ? p.unit.file : gapFile(p.gap)), 0);
-      // Names must stay short: speed up just enough to fit.
-      const t = options.maxSeconds ? Math.max(speech.TEMPO, seconds / options.maxSeconds) : speech.TEMPO;
-      const joined = tmp();
-      await sox(inputs, '-e', 'floating-point', '-b', '32', joined, 'tempo', '-s', t.toFixed(3),
-        'fade', 't', String(FADE_IN), '-0', String(FADE_OUT));
-      await finishClip(joined, out);
-      fs.rmSync(joined, { force: true });
+      const quiet = 10 ** (speech.QUIET_DB / 20);
+      const pieces = parts.map((p) => {
+        if (!p.unit) return p;
+        const g = 10 ** ((LOUDNESS_TARGET - p.unit.lufs) / 20);
+        const x = audio.readWav(p.unit.file).samples.map((v) => v * g);
+        return { samples: audio.trimSilence(x, speech.QUIET_DB) };
+      });
+      let { samples, phrases, joins } = audio.join(pieces, { overlap: speech.CROSSFADE, onset: speech.ONSET_FADE });
+      // Names must stay short: sped up just enough to fit.
+      if (options.maxSeconds && samples.length / RATE > options.maxSeconds) {
+        const a = tmp();
+        const b = tmp();
+        try {
+          audio.writeWav(a, samples);
+          await sox(a, b, 'tempo', '-s', (samples.length / RATE / options.maxSeconds).toFixed(3));
+          samples = audio.readWav(b).samples;
+          phrases = [];
+          joins = [];
+        } finally {
+          for (const f of [a, b]) fs.rmSync(f, { force: true });
+        }
+      }
+      audio.fade(samples, FADE_IN, FADE_OUT);
+      // Gaps where syllables join, on the level the clip will have once normalised.
+      const level = quiet / 10 ** ((LOUDNESS_TARGET - audio.loopedLoudness(samples)) / 20);
+      const gapMs = Math.max(0, ...joins.map((j) => audio.quietAcross(samples, j.start, j.end, level))) / RATE * 1000;
+      const made = await finishClip(samples, out);
+      return { ...made, gapMs, phrases: phrases.map((ph) => [ph.syllables, (ph.end - ph.start) / RATE]) };
     },
   });
   return {};
@@ -447,7 +533,7 @@ function readSentences(problems) {
       if (typeof node.clips === 'string' && typeof node.pinyin === 'string') {
         for (const clip of node.clips.split(';').map((c) => c.trim())) {
           if (/^[cmwk]\d{3}$/.test(clip) && !found.has(clip)) {
-            found.set(clip, { pinyin: node.pinyin, where: f });
+            found.set(clip, { pinyin: node.pinyin, chinese: node.chinese, where: f });
           }
         }
       }
@@ -460,22 +546,57 @@ function readSentences(problems) {
 
 // ---------------------------------------------------------------------------------------------
 
-async function pool(items, fn, label) {
+// What the build is doing, printed every few seconds on stdout (logs of CI and scripts/build have
+// no terminal, and a quiet build of several minutes looks hung).
+const progress = { label: null, done: 0, total: 0 };
+const PROGRESS_SECONDS = 5;
+function startProgress() {
+  const timer = setInterval(() => {
+    if (progress.label) console.log(`sound-build: ${progress.label} ${progress.done}/${progress.total}`);
+  }, PROGRESS_SECONDS * 1000);
+  timer.unref();
+}
+
+async function pool(items, fn, label, width = jobs) {
   let next = 0;
-  let done = 0;
+  let failed = null;
   const started = Date.now();
+  Object.assign(progress, { label, done: 0, total: items.length });
   const worker = async () => {
-    while (next < items.length) {
+    while (next < items.length && !failed) {
       const item = items[next++];
-      await fn(item);
-      done += 1;
-      if (process.stderr.isTTY && done % 50 === 0) {
-        process.stderr.write(`\r${label}: ${done}/${items.length}`);
+      try {
+        await fn(item);
+      } catch (e) {
+        failed = failed || e;
       }
+      progress.done += 1;
     }
   };
-  await Promise.all(Array.from({ length: Math.min(jobs, items.length) }, worker));
+  await Promise.all(Array.from({ length: Math.min(width, items.length) }, worker));
+  progress.label = null;
+  if (failed) throw failed;
   if (items.length) console.log(`sound-build: ${label}: ${items.length} made in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+// One build at a time on a tree. build-data holds an flock on sound-cache/lock for the whole run
+// (released by the kernel however the build ends); started on its own, build.js goes through it.
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch (e) {
+    return e.code === 'EPERM';
+  }
+}
+
+// Temporary folders of builds that are no longer running (a build killed half way).
+function removeStaleTemporaries() {
+  for (const d of fs.readdirSync(tmpRoot)) {
+    const pid = Number(d);
+    if (pid === process.pid || (Number.isInteger(pid) && pid > 0 && alive(pid))) continue;
+    fs.rmSync(path.join(tmpRoot, d), { recursive: true, force: true });
+  }
 }
 
 function loadManifest(file) {
@@ -485,7 +606,10 @@ function loadManifest(file) {
 async function main() {
   const started = Date.now();
   for (const d of [soundDir, unitDir, tmpDir]) fs.mkdirSync(d, { recursive: true });
-  for (const f of fs.readdirSync(tmpDir)) fs.rmSync(path.join(tmpDir, f), { force: true });
+  removeStaleTemporaries();
+  process.on('exit', () => fs.rmSync(tmpDir, { recursive: true, force: true }));
+  for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) process.on(signal, () => process.exit(1));
+  startProgress();
   if (!fs.existsSync(voiceDir)) throw new Error(`${voiceDir} is missing: install gcin-voice (scripts/install-deps)`);
 
   const inventory = await readInventory();
@@ -516,7 +640,7 @@ async function main() {
   const sentences = readSentences(contentProblems);
   for (const [clip, s] of sentences) {
     const voice = clip[0] === 'c' ? 'm' : clip[0];
-    const r = spokenClip(clip[0] === 'c' ? 'daily' : 'dialogue', clip, voice, s.pinyin);
+    const r = spokenClip(clip[0] === 'c' ? 'daily' : 'dialogue', clip, voice, s.pinyin, { chinese: s.chinese });
     if (r.error) contentProblems.push(`${r.error} (${s.where})`);
   }
 
@@ -537,33 +661,36 @@ async function main() {
     if (m && m.key === u.key && fs.existsSync(u.file)) u.lufs = m.lufs;
   }
   const staleUnits = neededUnits.filter((u) => Number.isNaN(u.lufs));
+  if (process.env.ZIXUE_SOUND_DEBUG) console.log(staleUnits.map((u) => `${u.name} ${unitManifest[u.name] ? 'changed' : 'new'}`).join('\n'));
+  if (process.env.ZIXUE_SOUND_DEBUG) return;
   // A derived unit may read another unit (k from w, w from m): build in dependency order.
-  const depth = (u) => (u.name.startsWith('k-') ? 2 : u.name.startsWith('w-') ? 1 : 0);
-  for (const level of [0, 1, 2]) {
-    await pool(staleUnits.filter((u) => depth(u) === level), async (u) => {
-      await u.make();
-      unitManifest[u.name] = { key: u.key, lufs: u.lufs };
-    }, `syllable units (level ${level})`);
-    fs.writeFileSync(unitManifestFile, JSON.stringify(unitManifest));
+  const depth = (u) => (u.deps.length ? 1 + Math.max(...u.deps.map(depth)) : 0);
+  const levels = [...new Set(staleUnits.map(depth))].sort((a, b) => a - b);
+  for (const level of levels) {
+    let made = 0;
+    try {
+      await pool(staleUnits.filter((u) => depth(u) === level), async (u) => {
+        await u.make();
+        unitManifest[u.name] = { key: u.key, lufs: u.lufs };
+        if (++made % 100 === 0) fs.writeFileSync(unitManifestFile, JSON.stringify(unitManifest));
+      }, `syllable units (level ${level})`);
+    } finally {
+      fs.writeFileSync(unitManifestFile, JSON.stringify(unitManifest));
+    }
   }
-  const gaps = new Set(speech.PAUSES);
-  for (const g of gaps) {
-    const f = gapFile(g);
-    if (!fs.existsSync(f)) await sox('-n', '-r', String(RATE), '-c', '1', '-b', '16', f, 'trim', '0', String(g));
-  }
-
   const clipManifestFile = path.join(cacheDir, 'clips.json');
   const clipManifest = loadManifest(clipManifestFile);
   const outFile = (c) => path.join(soundDir, c.folder, `${c.name}.wma`);
   for (const folder of speech.FOLDERS) fs.mkdirSync(path.join(soundDir, folder), { recursive: true });
-  const stale = clips.filter((c) => clipManifest[`${c.folder}/${c.name}`] !== c.key || !fs.existsSync(outFile(c)));
+  const stale = clips.filter((c) => !clipManifest[`${c.folder}/${c.name}`]
+    || clipManifest[`${c.folder}/${c.name}`].key !== c.key || !fs.existsSync(outFile(c)));
   let sinceSave = 0;
   try {
     await pool(stale, async (c) => {
-      await c.make(outFile(c));
-      clipManifest[`${c.folder}/${c.name}`] = c.key;
+      const made = await c.make(outFile(c));
+      clipManifest[`${c.folder}/${c.name}`] = { key: c.key, ...made };
       if (++sinceSave % 200 === 0) fs.writeFileSync(clipManifestFile, JSON.stringify(clipManifest));
-    }, 'clips');
+    }, 'clips', CLIPS_IN_FLIGHT);
   } finally {
     fs.writeFileSync(clipManifestFile, JSON.stringify(clipManifest));
   }
@@ -576,7 +703,7 @@ async function main() {
     }
   }
 
-  writeReport([...problems, ...contentProblems], Date.now() - started, stale.length, inventory);
+  writeReport([...problems, ...contentProblems], Date.now() - started, stale.length, inventory, clipManifest);
   const all = [...problems, ...contentProblems];
   if (all.length) console.error(all.map((p) => `sound-build: ${p}`).join('\n'));
   if (problems.length) process.exitCode = 1;
@@ -594,8 +721,27 @@ function glideFinals(inventory) {
   return said;
 }
 
-function writeReport(problems, ms, built, inventory) {
+function writeReport(problems, ms, built, inventory, manifest) {
   const report = { folders: {}, derived: [], glideFinals: glideFinals(inventory), missing: problems, seconds: ms / 1000, built };
+  // Loudness and peak of every clip as decoded when it was made.
+  const made = clips.map((c) => manifest[`${c.folder}/${c.name}`]).filter((m) => m && Number.isFinite(m.lufs));
+  if (made.length) {
+    const lufs = made.map((m) => m.lufs);
+    report.loudness = { clips: made.length, least: Math.min(...lufs), most: Math.max(...lufs),
+      highestPeak: Math.max(...made.map((m) => m.peak)) };
+  }
+  // The sentence voices: syllables a second inside phrases of two or more, and the longest silence
+  // (below the quiet level) where two syllables of a phrase join.
+  report.voices = {};
+  for (const c of clips) {
+    const m = manifest[`${c.folder}/${c.name}`];
+    if (!m || !m.phrases || (c.folder !== 'daily' && c.folder !== 'dialogue')) continue;
+    const v = report.voices[c.name[0]] || (report.voices[c.name[0]] = { clips: 0, syllables: 0, seconds: 0, longestGapMs: 0 });
+    v.clips += 1;
+    for (const [n, secs] of m.phrases) if (n >= 2) { v.syllables += n; v.seconds += secs; }
+    v.longestGapMs = Math.max(v.longestGapMs, m.gapMs);
+  }
+  for (const v of Object.values(report.voices)) v.rate = v.seconds ? v.syllables / v.seconds : 0;
   for (const folder of speech.FOLDERS) report.folders[folder] = { clips: 0, real: 0, derived: 0 };
   for (const c of clips) {
     const f = report.folders[c.folder];
@@ -615,6 +761,13 @@ function writeReport(problems, ms, built, inventory) {
   for (const d of report.derived) lines.push(`    ${d.clip}: ${d.how}`);
   lines.push(`  finals said as whole syllables with a glide: ${Object.entries(report.glideFinals)
     .map(([final, syllable]) => `${final} = ${syllable}`).join(', ')}`);
+  if (report.loudness) {
+    const l = report.loudness;
+    lines.push(`  loudness of ${l.clips} clips: ${l.least.toFixed(2)} to ${l.most.toFixed(2)} LUFS, highest peak ${l.highestPeak.toFixed(2)} dBFS`);
+  }
+  for (const [voice, v] of Object.entries(report.voices)) {
+    lines.push(`  voice ${voice}: ${v.clips} clips, ${v.rate.toFixed(2)} syllables a second inside phrases, longest silence at a join ${v.longestGapMs.toFixed(1)} ms`);
+  }
   lines.push(`  missing: ${problems.length}`);
   lines.push(`  ${built} clips made, ${(ms / 1000).toFixed(1)} s`);
   const text = lines.join('\n');
@@ -624,7 +777,11 @@ function writeReport(problems, ms, built, inventory) {
 
 module.exports = { bendToTone };
 
-if (asTool) {
+if (asTool && !process.env.ZIXUE_SOUND_LOCKED) {
+  // Started on its own: through build-data, which takes the tree's lock.
+  const child = spawn(path.join(__dirname, 'build-data'), [buildDir], { stdio: 'inherit' });
+  child.on('close', (code, signal) => process.exit(signal ? 1 : code));
+} else if (asTool) {
   main().catch((e) => {
     console.error(`sound-build: ${e.message}`);
     process.exit(1);

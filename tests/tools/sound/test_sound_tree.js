@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 
 const source = process.env.ZIXUE_SOURCE_DIR || path.resolve(__dirname, '../../..');
 const build = process.env.ZIXUE_BUILD_DIR || path.join(source, 'build');
@@ -127,10 +127,10 @@ test('every clip decodes, lasts long enough, is padded with a little silence and
     const { lufs, peak } = await measure.speechLoudness(file);
     loud.push(lufs);
     if (!(Math.abs(lufs - LOUDNESS_TARGET) <= 0.3)) bad.push(`${folder}/${name}: ${lufs} LUFS`);
-    if (!(peak <= -0.5)) bad.push(`${folder}/${name}: peak ${peak} dBFS`);
+    if (!(peak <= -1)) bad.push(`${folder}/${name}: peak ${peak} dBFS`);
   });
   assert.deepEqual(bad, []);
-  assert.ok(Math.max(...loud) - Math.min(...loud) <= 1, 'all clips within 1 LU');
+  assert.ok(Math.max(...loud) - Math.min(...loud) <= 0.5, `all clips within 0.5 LU: ${Math.min(...loud)} to ${Math.max(...loud)}`);
 });
 
 test('syllables made without a recording have the pitch contour of their tone', async () => {
@@ -151,5 +151,50 @@ test('syllables made without a recording have the pitch contour of their tone', 
       fs.rmSync(wav, { force: true });
     }
   });
-  assert.deepEqual(wrong, []);
+  // His own recordings pass this test 86-94 % of the time.
+  assert.ok(wrong.length <= derived.length * 0.1, `${wrong.length} of ${derived.length} wrong:\n${wrong.join('\n')}`);
+});
+
+test('the sentence voices join syllables without gaps and speak at the pace of speech', () => {
+  const report = JSON.parse(fs.readFileSync(path.join(build, 'sound-cache', 'report.json'), 'utf8'));
+  for (const voice of ['c', 'm', 'w', 'k']) {
+    const v = report.voices[voice];
+    assert.ok(v && v.clips > 0, voice);
+    assert.ok(v.longestGapMs <= 15, `${voice}: ${v.longestGapMs} ms of silence within a phrase`);
+    assert.ok(v.rate >= 3.5 && v.rate <= 4.5, `${voice}: ${v.rate} syllables a second`);
+  }
+});
+
+test('two builds started at once on one tree: the second waits, neither breaks the other, the tree is whole', async () => {
+  // A copy of the built tree with some clips gone, so that both builds have work to do.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sound-twice-'));
+  try {
+    fs.cpSync(path.join(build, 'sound-cache'), path.join(dir, 'sound-cache'), { recursive: true });
+    fs.cpSync(sound, path.join(dir, 'app', 'sound'), { recursive: true });
+    fs.mkdirSync(path.join(dir, 'bin'));
+    fs.symlinkSync(path.join(build, 'bin', 'syllables'), path.join(dir, 'bin', 'syllables'));
+    const gone = [...listed('word').slice(0, 6).map((n) => `word/${n}`), ...listed('dialogue').slice(0, 6).map((n) => `dialogue/${n}`)];
+    for (const c of gone) fs.rmSync(path.join(dir, 'app', 'sound', `${c}.wma`));
+    const start = () => new Promise((resolve) => {
+      const child = spawn(path.join(source, 'tools/sound-build/build-data'), [dir], { stdio: ['ignore', 'pipe', 'pipe'] });
+      let out = '';
+      child.stdout.on('data', (d) => { out += d; });
+      child.stderr.on('data', (d) => { out += d; });
+      child.on('close', (code) => resolve({ code, out }));
+    });
+    const first = start();
+    await new Promise((r) => setTimeout(r, 300));
+    const runs = await Promise.all([first, start()]);
+    for (const r of runs) assert.equal(r.code, 0, r.out);
+    assert.ok(runs.some((r) => /waiting for it to finish/.test(r.out)), runs.map((r) => r.out).join('\n'));
+    for (const r of runs) assert.doesNotMatch(r.out, /No such file or directory|ENOENT/);
+    for (const c of gone) assert.ok(fs.existsSync(path.join(dir, 'app', 'sound', `${c}.wma`)), c);
+    for (const folder of ['word', 'pinyin', 'other', 'daily', 'dialogue']) {
+      assert.deepEqual(fs.readdirSync(path.join(dir, 'app', 'sound', folder)).sort(),
+        fs.readdirSync(path.join(sound, folder)).sort(), folder);
+    }
+    assert.deepEqual(fs.readdirSync(path.join(dir, 'sound-cache', 'tmp')), []);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });

@@ -153,6 +153,23 @@ function trimSilence(samples, db = -60) {
   return samples.subarray(first, last + 1);
 }
 
+// A syllable's fading end that breaks up (quiet stretches of `gap` seconds or more among blips
+// above `db`, within its last `within` seconds) is cut at the first such stretch: joined to the
+// next syllable it would be heard as a gap.
+function trimBrokenEnd(samples, db = -40, gap = 0.006, within = 0.08, rate = RATE) {
+  const level = 10 ** (db / 20);
+  const from = Math.max(Math.floor(samples.length / 2), samples.length - Math.round(within * rate));
+  const least = Math.round(gap * rate);
+  let run = 0;
+  for (let i = from; i < samples.length; i++) {
+    if (Math.abs(samples[i]) <= level) {
+      run += 1;
+      if (run >= least) return trimSilence(samples.subarray(0, i - run + 1), db);
+    } else run = 0;
+  }
+  return samples;
+}
+
 // The speech of a decoded clip as measure.js cuts it with ffmpeg's silenceremove (threshold -60 dB,
 // "peak" detection, which in this ffmpeg is the mean absolute value over a 20 ms window): from the
 // first sample whose window reaches above the threshold to the last one seen from the end.
@@ -195,9 +212,23 @@ function fade(samples, inSeconds, outSeconds, rate = RATE) {
 // them overlap by `overlap` seconds: the earlier fades out across the overlap while the later fades in
 // over its first `onset` seconds, so a burst keeps its edge and no gap opens. Returns the samples and
 // where each phrase (syllables between pauses) and each join (the overlap) lie, in samples.
-function join(parts, { overlap, onset, rate = RATE }) {
-  const ov = Math.round(overlap * rate);
+//
+// A syllable that opens with a burst and then a quiet stretch (the female speaker's aspiration and
+// her f are mostly below -40 dBFS) would open a gap at the join: the earlier syllable then fades
+// out across that stretch too (up to `longest` seconds), as the voice carries on into a consonant.
+function join(parts, { overlap, onset, quiet = 0, longest = overlap, rate = RATE }) {
   const on = Math.round(onset * rate);
+  const quietOpening = (x) => {
+    if (!quiet) return 0;
+    const look = Math.min(x.length, Math.round(longest * rate));
+    const least = Math.round(0.005 * rate);
+    let end = 0;
+    let run = 0;
+    for (let i = 0; i < look; i++) {
+      if (Math.abs(x[i]) <= quiet) { run += 1; if (run >= least) end = i + 1; } else run = 0;
+    }
+    return end;
+  };
   const placed = [];
   let at = 0;
   let prevSyllable = false;
@@ -207,7 +238,9 @@ function join(parts, { overlap, onset, rate = RATE }) {
       prevSyllable = false;
       continue;
     }
-    const start = prevSyllable ? Math.max(0, at - Math.min(ov, Math.floor(p.samples.length / 2))) : at;
+    const ov = Math.max(Math.round(overlap * rate), Math.min(Math.round(longest * rate), quietOpening(p.samples) + on));
+    const prevLength = placed.length ? placed[placed.length - 1].samples.length : 0;
+    const start = prevSyllable ? Math.max(0, at - Math.min(ov, Math.floor(p.samples.length / 2), Math.floor(prevLength / 2))) : at;
     placed.push({ start, samples: p.samples, joined: prevSyllable });
     at = start + p.samples.length;
     prevSyllable = true;
@@ -258,4 +291,4 @@ function quietAcross(samples, from, to, level) {
   return longestQuiet(samples, a, b, level);
 }
 
-module.exports = { join, longestQuiet, quietAcross,  RATE, readWav, writeWav, fromS16, integratedLoudness, loopedLoudness, trimSilence, speechPart, peakDb, fade };
+module.exports = { join, longestQuiet, quietAcross, trimBrokenEnd,  RATE, readWav, writeWav, fromS16, integratedLoudness, loopedLoudness, trimSilence, speechPart, peakDb, fade };

@@ -440,16 +440,17 @@ function spokenClip(folder, name, voice, text, options = {}) {
     folder, name, units: used, voice, kind: derived ? 'joined, with derived syllables' : 'joined',
     how: `${used.length} syllables`,
     key: sha1(CLIP_PARAMS, 'spoken', JSON.stringify(parts.map((p) => (p.unit ? p.unit.key : p.pause))),
-      options.maxSeconds || 0, speech.CROSSFADE, speech.ONSET_FADE, speech.QUIET_DB),
+      options.maxSeconds || 0, speech.CROSSFADE, speech.LONGEST_CROSSFADE, speech.ONSET_FADE, speech.QUIET_DB),
     async make(out) {
       const quiet = 10 ** (speech.QUIET_DB / 20);
       const pieces = parts.map((p) => {
         if (!p.unit) return p;
         const g = 10 ** ((LOUDNESS_TARGET - p.unit.lufs) / 20);
         const x = audio.readWav(p.unit.file).samples.map((v) => v * g);
-        return { samples: audio.trimSilence(x, speech.QUIET_DB) };
+        return { samples: audio.trimBrokenEnd(audio.trimSilence(x, speech.QUIET_DB), speech.QUIET_DB) };
       });
-      let { samples, phrases, joins } = audio.join(pieces, { overlap: speech.CROSSFADE, onset: speech.ONSET_FADE });
+      let { samples, phrases, joins } = audio.join(pieces, { overlap: speech.CROSSFADE, onset: speech.ONSET_FADE,
+        quiet, longest: speech.LONGEST_CROSSFADE });
       // Names must stay short: sped up just enough to fit.
       if (options.maxSeconds && samples.length / RATE > options.maxSeconds) {
         const a = tmp();

@@ -11,12 +11,13 @@ const FOLDERS = ['word', 'pinyin', 'dialogue', 'daily', 'other'];
 // apart; SYLLABLE_GAP marks that join in a plan.
 const SYLLABLE_GAP = 0.02;
 const CROSSFADE = 0.025; // seconds the syllables of one phrase overlap
+const LONGEST_CROSSFADE = 0.08; // where the next syllable opens with a quiet stretch
 const ONSET_FADE = 0.006; // the next syllable's fade-in within that overlap: its burst stays sharp
 // Recorded syllables are citation forms, slower than running speech: each is brought to about the
 // length a syllable has inside a phrase (3.5-4.5 a second), a phrase's last a little longer.
 // (Lengths of the sound above the quiet level below.)
-const INSIDE_SECONDS = 0.25;
-const FINAL_SECONDS = 0.33;
+const INSIDE_SECONDS = 0.27;
+const FINAL_SECONDS = 0.35;
 const TEMPO_RANGE = [0.7, 2.0];
 // Where sound counts as silence between syllables (dBFS of the finished clip): a syllable's quieter
 // ends are cut so that no gap opens at a join.
@@ -169,6 +170,6 @@ function applyThirdToneSandhi(steps) {
 }
 
 module.exports = {
-  plan, setInventory, segment, tokens, known, FOLDERS, SYLLABLE_GAP, CROSSFADE, ONSET_FADE,
+  plan, setInventory, segment, tokens, known, FOLDERS, SYLLABLE_GAP, CROSSFADE, LONGEST_CROSSFADE, ONSET_FADE,
   INSIDE_SECONDS, FINAL_SECONDS, TEMPO_RANGE, QUIET_DB, LIGHT_AFTER, COMMA_PAUSE, STOP_PAUSE,
 };

@@ -160,7 +160,7 @@ test('the sentence voices join syllables without gaps and speak at the pace of s
   for (const voice of ['c', 'm', 'w', 'k']) {
     const v = report.voices[voice];
     assert.ok(v && v.clips > 0, voice);
-    assert.ok(v.longestGapMs <= 15, `${voice}: ${v.longestGapMs} ms of silence within a phrase`);
+    assert.ok(v.longestGapMs <= 15, `${voice}: ${v.longestGapMs} ms of silence at a join`);
     assert.ok(v.rate >= 3.5 && v.rate <= 4.5, `${voice}: ${v.rate} syllables a second`);
   }
 });

@@ -11,7 +11,7 @@ const FOLDERS = ['word', 'pinyin', 'dialogue', 'daily', 'other'];
 // apart; SYLLABLE_GAP marks that join in a plan.
 const SYLLABLE_GAP = 0.02;
 const CROSSFADE = 0.025; // seconds the syllables of one phrase overlap
-const LONGEST_CROSSFADE = 0.08; // where the next syllable opens with a quiet stretch
+const LONGEST_CROSSFADE = 0.12; // where the next syllable opens with a quiet stretch
 const ONSET_FADE = 0.006; // the next syllable's fade-in within that overlap: its burst stays sharp
 // Recorded syllables are citation forms, slower than running speech: each is brought to about the
 // length a syllable has inside a phrase (3.5-4.5 a second), a phrase's last a little longer.

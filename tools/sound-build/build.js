@@ -13,7 +13,6 @@ const { spawn } = require('child_process');
 const pinyin = require('./pinyin.js');
 const speech = require('./speech.js');
 const contour = require('./contour.js');
-const measure = require('./measure.js');
 const audio = require('./audio.js');
 const batch = require('./batch.js');
 
@@ -662,8 +661,6 @@ async function main() {
     if (m && m.key === u.key && fs.existsSync(u.file)) u.lufs = m.lufs;
   }
   const staleUnits = neededUnits.filter((u) => Number.isNaN(u.lufs));
-  if (process.env.ZIXUE_SOUND_DEBUG) console.log(staleUnits.map((u) => `${u.name} ${unitManifest[u.name] ? 'changed' : 'new'}`).join('\n'));
-  if (process.env.ZIXUE_SOUND_DEBUG) return;
   // A derived unit may read another unit (k from w, w from m): build in dependency order.
   const depth = (u) => (u.deps.length ? 1 + Math.max(...u.deps.map(depth)) : 0);
   const levels = [...new Set(staleUnits.map(depth))].sort((a, b) => a - b);

@@ -16,6 +16,7 @@ const voiceDir = process.env.ZIXUE_VOICE_DIR || '/usr/share/gcin-voice/ogg';
 const pinyin = require(path.join(source, 'tools/sound-build/pinyin.js'));
 const measure = require(path.join(source, 'tools/sound-build/measure.js'));
 const contour = require(path.join(source, 'tools/sound-build/contour.js'));
+const audio = require(path.join(source, 'tools/sound-build/audio.js'));
 
 const LOUDNESS_TARGET = -20;
 const inventory = execFileSync(path.join(build, 'bin', 'syllables'), { encoding: 'utf8' })
@@ -103,10 +104,23 @@ async function pool(items, fn) {
   let next = 0;
   const results = new Array(items.length);
   const worker = async () => {
-    while (next < items.length) { const i = next++; results[i] = await fn(items[i]); }
+    while (next < items.length) { const i = next++; results[i] = await fn(items[i], i); }
   };
   await Promise.all([worker(), worker()]);
   return results;
+}
+
+// Decoded samples of a clip (mono, 44.1 kHz), as the player gets them.
+function decode(file) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('ffmpeg', ['-hide_banner', '-loglevel', 'error', '-i', file, '-ac', '1', '-ar', '44100', '-f', 's16le', '-'],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    const chunks = [];
+    let err = '';
+    child.stdout.on('data', (d) => chunks.push(d));
+    child.stderr.on('data', (d) => { err += d; });
+    child.on('close', (code) => (code === 0 ? resolve(audio.fromS16(Buffer.concat(chunks))) : reject(new Error(`${file}: ${err}`))));
+  });
 }
 
 test('every clip decodes, lasts long enough, is padded with a little silence and has the common loudness', async () => {
@@ -114,20 +128,38 @@ test('every clip decodes, lasts long enough, is padded with a little silence and
     .flatMap((folder) => listed(folder).map((name) => ({ folder, name })));
   const bad = [];
   const loud = [];
-  await pool(files, async ({ folder, name }) => {
+  const quiet = 10 ** (-40 / 20);
+  // Measured in-process on one decoding per clip (thousands of clips: ffmpeg's own meter for each
+  // would take most of an hour); every 40th clip is measured by ffmpeg's meter (measure.js) as well,
+  // and the two must agree.
+  await pool(files, async ({ folder, name }, i) => {
     const file = path.join(sound, folder, `${name}.wma`);
-    const s = await measure.seconds(file);
+    const x = await decode(file);
+    const s = x.length / 44100;
     const max = folder === 'daily' || folder === 'dialogue' ? 30 : 2;
     if (!(s >= 0.15 && s <= max)) bad.push(`${folder}/${name}: ${s} s`);
     // Silence (below -40 dBFS) at both ends: 30-40 ms of padding before the sound, less the codec's
     // pre-echo of bursts (up to 30 ms; quiet fricatives count as silence); after it at least one
     // frame that decodes clean (noise in the last frame would shorten this).
-    const { lead, tail } = await measure.silentEnds(file, -40);
+    let first = 0;
+    while (first < x.length && Math.abs(x[first]) <= quiet) first += 1;
+    let last = x.length - 1;
+    while (last > first && Math.abs(x[last]) <= quiet) last -= 1;
+    const lead = first / 44.1;
+    const tail = (x.length - 1 - last) / 44.1;
     if (!(lead >= 5 && lead <= 80 && tail >= 44 && tail <= 150)) bad.push(`${folder}/${name}: silence ${lead}+${tail} ms`);
-    const { lufs, peak } = await measure.speechLoudness(file);
+    const speech = audio.speechPart(x);
+    const lufs = audio.loopedLoudness(speech);
+    const peak = audio.peakDb(speech);
     loud.push(lufs);
     if (!(Math.abs(lufs - LOUDNESS_TARGET) <= 0.3)) bad.push(`${folder}/${name}: ${lufs} LUFS`);
     if (!(peak <= -1)) bad.push(`${folder}/${name}: peak ${peak} dBFS`);
+    if (i % 40 === 0) {
+      const by = await measure.speechLoudness(file);
+      if (!(Math.abs(by.lufs - lufs) <= 0.1 && Math.abs(by.peak - peak) <= 0.1)) {
+        bad.push(`${folder}/${name}: ffmpeg measures ${by.lufs} LUFS, peak ${by.peak}; in-process ${lufs}, ${peak}`);
+      }
+    }
   });
   assert.deepEqual(bad, []);
   assert.ok(Math.max(...loud) - Math.min(...loud) <= 0.5, `all clips within 0.5 LU: ${Math.min(...loud)} to ${Math.max(...loud)}`);

@@ -171,6 +171,7 @@ private slots:
         QTest::newRow("broken u colon") << "abbr. to 七律[qi1 lu : 4]" << "abbr. to 七律 [qī lǜ]";
         QTest::newRow("letters in forms") << "see 3C[san1 C]; 九價HPV疫苗|九价HPV疫苗[jiu3 jia4 HPV yi4 miao2]"
                                           << "see 3C [sān C]; 九价HPV疫苗 [jiǔ jià HPV yì miáo]";
+        QTest::newRow("pronunciation note") << "who; also pr. [shui2]; Taiwan pr. [qi3lai2]" << "who; also pr. [shuí]; Taiwan pr. [qǐlái]";
         QTest::newRow("Taiwanese reading kept") << "(from Taiwanese 假仙, Tai-lo pr. [ké-sian])"
                                                 << "(from Taiwanese 假仙, Tai-lo pr. [ké-sian])";
         QTest::newRow("plain English kept") << "and/or; square brackets [ ]; fourth root (∜)"
@@ -334,6 +335,7 @@ private slots:
         QTest::newRow("syllabic m") << "m̀" << "mù";
         QTest::newRow("syllabic ng") << "ňg" << "ěn";
         QTest::newRow("e circumflex") << "ế" << "yé";
+        QTest::newRow("nearest initial") << "liǎ" << "diǎ";
     }
     void standInClips()
     {

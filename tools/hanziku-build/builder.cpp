@@ -304,15 +304,18 @@ std::pair<QString, int> splitReading(const QString& reading)
 const pinyin::ToneSyllable* standInClip(const QString& reading)
 {
     // Syllables with no recording in any tone, and the recorded syllable nearest in sound: the
-    // colloquial shei and zhei have their standard forms; the ei syllables keep their final; the
-    // interjections ê, m, n, ng, hng, lo the nearest full syllable.
+    // colloquial shei and zhei have their standard forms; the others keep their final with the
+    // nearest initial (dei bei, kei gei, chua zhua, lia dia, nou lou); the interjections ê, m, n,
+    // ng, hng, lo the nearest full syllable.
     static const QHash<QString, QString> nearest{
         {QStringLiteral("shei"), QStringLiteral("shui")}, {QStringLiteral("zhei"), QStringLiteral("zhe")},
         {QStringLiteral("dei"), QStringLiteral("bei")},   {QStringLiteral("kei"), QStringLiteral("gei")},
         {QStringLiteral("tei"), QStringLiteral("pei")},   {QStringLiteral("ei"), QStringLiteral("hei")},
         {QStringLiteral("ê"), QStringLiteral("ye")},      {QStringLiteral("m"), QStringLiteral("mu")},
         {QStringLiteral("n"), QStringLiteral("en")},      {QStringLiteral("ng"), QStringLiteral("en")},
-        {QStringLiteral("hng"), QStringLiteral("heng")},  {QStringLiteral("lo"), QStringLiteral("luo")}};
+        {QStringLiteral("hng"), QStringLiteral("heng")},  {QStringLiteral("lo"), QStringLiteral("luo")},
+        {QStringLiteral("chua"), QStringLiteral("zhua")}, {QStringLiteral("lia"), QStringLiteral("dia")},
+        {QStringLiteral("nou"), QStringLiteral("lou")}};
     // Tones in order of nearness of contour to the wanted one; a light tone takes the syllable's
     // light tone, else its first full tone.
     static const QList<int> order[5] = {{0, 1, 2, 3, 4}, {1, 2, 4, 3, 0}, {2, 3, 1, 4, 0}, {3, 2, 4, 1, 0}, {4, 1, 3, 2, 0}};

@@ -49,7 +49,7 @@ const QString kForm = QStringLiteral(R"([^\s\[\]|(){}<>,;:"']+)");
 
 bool hasNumberedSyllable(const QString& pinyin)
 {
-    static const QRegularExpression numbered(QStringLiteral(R"((?:^|[\s,·])[A-Za-z:]+[1-5](?=$|[\s,·]))"));
+    static const QRegularExpression numbered(QStringLiteral(R"([A-Za-z:][1-5](?![0-9]))"));
     return numbered.match(pinyin).hasMatch();
 }
 
@@ -63,8 +63,18 @@ bool hasNonAscii(const QString& s)
 QString markReferencePinyin(QString pinyin)
 {
     static const QRegularExpression brokenColon(QStringLiteral(R"(([uU]) : ?([1-5]))"));
-    pinyin.replace(brokenColon, QStringLiteral("\\1:\\2"));
-    return markPinyin(pinyin).replace(QStringLiteral(" ,"), QStringLiteral(","));
+    static const QRegularExpression syllable(QStringLiteral(R"([A-Za-z:]+[1-5](?![0-9]))"));
+    pinyin = pinyin.replace(brokenColon, QStringLiteral("\\1:\\2")).simplified();
+    // Syllables may run together ("qi3lai2").
+    QString out;
+    qsizetype from = 0;
+    for (auto it = syllable.globalMatch(pinyin); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += pinyin.mid(from, m.capturedStart() - from) + markSyllable(m.captured());
+        from = m.capturedEnd();
+    }
+    out += pinyin.mid(from);
+    return out.replace(QStringLiteral(" ,"), QStringLiteral(","));
 }
 
 } // namespace
@@ -98,7 +108,19 @@ QString plainMeaning(const QString& meaning)
                 out += QStringLiteral(" [") + markReferencePinyin(pinyin) + QLatin1Char(']');
             from = m.capturedEnd();
         }
-        return out + text.mid(from);
+        out += text.mid(from);
+        // Readings in brackets without a form ("Taiwan pr. [han4]") are marked as well.
+        static const QRegularExpression reading(QStringLiteral(R"(\[([^\[\]]*)\])"));
+        QString marked;
+        from = 0;
+        for (auto it = reading.globalMatch(out); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!hasNumberedSyllable(m.captured(1)))
+                continue;
+            marked += out.mid(from, m.capturedStart() - from) + QLatin1Char('[') + markReferencePinyin(m.captured(1)) + QLatin1Char(']');
+            from = m.capturedEnd();
+        }
+        return marked + out.mid(from);
     };
 
     QString out;

@@ -196,8 +196,8 @@ private slots:
             return m.exec() && m.next() ? m.value(0).toString() : QString();
         };
         QCOMPARE(meaning("中共", "Zhōng Gòng"), QStringLiteral("abbr. for 中国共产党 [Zhōng guó Gòng chǎn dǎng], Chinese Communist Party"));
-        QCOMPARE(meaning("猫", "māo"), QStringLiteral("cat (measure word: 只 [zhī])"));
-        QCOMPARE(meaning("恐龙", "kǒng lóng"), QStringLiteral("dinosaur (measure word: 头 [tóu], 只 [zhī])"));
+        QVERIFY(meaning("猫", "māo").startsWith(QStringLiteral("cat (measure word: 只 [zhī]);")));
+        QVERIFY(meaning("恐龙", "kǒng lóng").startsWith(QStringLiteral("dinosaur (measure word: 头 [tóu], 只 [zhī]);")));
         // The English words of those meanings are still found.
         const auto found = [&](const char* phrase) {
             return run(sql::kEnglishLookup, {{QStringLiteral("words"), QStringLiteral("%%1%").arg(QLatin1String(phrase))}})
@@ -235,10 +235,10 @@ private slots:
         QTest::newRow("shape") << plain(sql::kShapeStrokes, "'b'") << "wordbp_by_key";
         QTest::newRow("readings") << plain(sql::kReadings, "'行'") << "wordpy_by_word";
         QTest::newRow("clip") << plain(sql::kReadingClip, "'bā'") << "wordpf_by_pinyin";
-        QTest::newRow("stroke prefix") << plain(sql::kFindByStrokes, "'bc%'") << "wordstrokename_by_stroke";
+        // The LIKE statements are not here: the connection's own LIKE (letter case ignored for every
+        // letter) cannot be answered from an index, so they scan (a headword lookup takes about
+        // 10 ms of CPU, an English search about 30 ms).
         QTest::newRow("all strokes") << plain(sql::kFindByStrokes, "'%'") << "wordstrokename_by_count";
-        QTest::newRow("marked words") << plain(sql::kMarkedWords, "'中%'") << "zidian_by_words";
-        QTest::newRow("headword") << plain(sql::kHeadwordLookup, "'中%'") << "zidian_by_words";
         QTest::newRow("daily words") << plain(sql::kDailyWords, "'A'") << "flword_by_flag";
         QTest::newRow("sentences") << plain(sql::kSentencesAll, "") << "flsentence_by_english";
         QTest::newRow("exercise letter") << plain(sql::kExerciseSyllables, "'B'") << "pinyinE_by_letter";

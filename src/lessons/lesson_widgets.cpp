@@ -30,7 +30,7 @@ TextLine::TextLine(const QString& objectName, const QString& text, const QFont& 
     setObjectName(objectName);
     setReadOnly(true);
     setFrame(false);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::NoFocus); // taken on a left press only, so a right press keeps the selection
     setContextMenuPolicy(Qt::NoContextMenu);
     setFont(font);
     setCursorPosition(0);
@@ -40,6 +40,13 @@ TextLine::TextLine(const QString& objectName, const QString& text, const QFont& 
     setPalette(pal);
     const QFontMetrics metrics(font);
     resize(metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
+}
+
+void TextLine::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
+    QLineEdit::mousePressEvent(event);
 }
 
 SpeakerIcon::SpeakerIcon(const QString& objectName, QWidget* parent) : QWidget(parent)
@@ -195,17 +202,9 @@ QTabWidget* makePageFrame(QWidget* page, int unit)
     pal.setColor(QPalette::Window, kGrey244);
     page->setPalette(pal);
 
-    auto* tabs = new QTabWidget(page);
-    tabs->setObjectName(QStringLiteral("RzPageControl1"));
+    auto* tabs = new PageControl(QStringLiteral("RzPageControl1"), page);
     tabs->setGeometry(0, 0, 592, 419);
-    tabs->tabBar()->setFont(fonts::sans(13));
-    tabs->setDocumentMode(false);
-    QString style = QStringLiteral("QTabBar::tab { height: 22px; padding: 0 10px; }"
-                                   "QTabBar::tab:hover { color: green; }");
-    if (unit >= 2) // coloured tabs
-        style += QStringLiteral("QTabBar::tab:first { background: #F6D8A8; } QTabBar::tab:middle { background: #CDE8B4; }"
-                                "QTabBar::tab:last { background: #C9D8F2; } QTabBar::tab:selected { font-weight: bold; }");
-    tabs->setStyleSheet(style);
+    tabs->colouredTabBar()->setColoured(unit >= 2);
     return tabs;
 }
 

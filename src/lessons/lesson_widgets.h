@@ -16,12 +16,15 @@ class ScrollBox;
 namespace zixue::lessons {
 
 // Chinese or pinyin text that the learner can select but not change (borderless read-only edit,
-// focus by click only, no tab stop). Right clicks go to the page's popup menu.
+// focus by a left press only, no tab stop). Right clicks go to the page's popup menu.
 class TextLine final : public QLineEdit
 {
     Q_OBJECT
 public:
     TextLine(const QString& objectName, const QString& text, const QFont& font, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 // The small loudspeaker beside an audible item, drawn by the program so it stays crisp at any scale.

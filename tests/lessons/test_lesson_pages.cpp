@@ -97,6 +97,8 @@ private slots:
     void writeAndRead_data();
     void writeAndRead();
     void writeAndReadNeedsAFocusedEdit();
+    void rightPressKeepsTheSelection_data();
+    void rightPressKeepsTheSelection();
     void wheelScrollsFivePixels();
     void rightClickOpensThePopup();
     void textStandsUnderItsPinyin();
@@ -331,6 +333,53 @@ void TestLessonPages::writeAndReadNeedsAFocusedEdit()
     child<QAction>(&page, "WriteandRead1")->trigger();
     QVERIFY(messages.messages.isEmpty());
     QVERIFY(!demo.isVisible());
+}
+
+void TestLessonPages::rightPressKeepsTheSelection_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("blank space") << "blank";
+    QTest::newRow("the English beside it") << "Hello!";
+    QTest::newRow("another text line") << "Nǐ Hǎo!";
+}
+
+void TestLessonPages::rightPressKeepsTheSelection()
+{
+    QFETCH(QString, where);
+    test::FixtureDatabase database;
+    test::MessageCatcher messages;
+    TTntForm_writtingdemo demo;
+    demo.hide();
+    LessonPage page(2, fixtureUnit());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QLineEdit* edit = editWithText(&page, QStringLiteral("你好！"));
+    QVERIFY(edit && edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
+    QVERIFY(edit->hasFocus());
+    edit->setSelection(0, 1);
+
+    QWidget* target = nullptr;
+    QPoint at;
+    if (where == QLatin1String("blank")) {
+        target = child<ScrollBox>(&page, "TntScrollBox4")->viewport();
+        at = QPoint(560, 380);
+    } else {
+        for (QLabel* label : page.findChildren<QLabel*>())
+            if (label->text() == where)
+                target = label;
+        if (!target)
+            target = editWithText(&page, where);
+        QVERIFY(target && target->isVisible());
+        at = QPoint(3, target->height() / 2);
+    }
+    QTest::mousePress(target, Qt::RightButton, {}, at);
+    QTest::mouseRelease(target, Qt::RightButton, {}, at);
+    QVERIFY(edit->hasFocus());
+    child<QAction>(&page, "WriteandRead1")->trigger();
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(demo.isVisible());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("你"));
 }
 
 void TestLessonPages::wheelScrollsFivePixels()

@@ -214,11 +214,8 @@ TMainApp::~TMainApp()
 
 QTabWidget* TMainApp::makePageControl(const QString& name, QFrame* panel, QSize size)
 {
-    auto* control = new QTabWidget(panel);
-    control->setObjectName(name);
+    auto* control = new PageControl(name, panel);
     control->setGeometry(0, 0, size.width(), size.height());
-    control->tabBar()->setFont(fonts::sans(13));
-    control->setDocumentMode(false);
     return control;
 }
 

@@ -4,6 +4,7 @@
 #include "services/colours.h"
 #include "services/procedures.h"
 #include "shell/click_label.h"
+#include "shell/widgets.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -347,7 +348,7 @@ void TestPinyinPages::remarksAndScrollBoxes()
         }
         // Pages with handlers: a click gives the box the focus and a wheel notch moves it 5 pixels.
         const bool handlers = !QStringLiteral("aeow").contains(letter);
-        QCOMPARE(box->focusPolicy() != Qt::NoFocus, handlers);
+        QCOMPARE(qobject_cast<ScrollBox*>(box) != nullptr, handlers);
         if (handlers && box->verticalScrollBar()->maximum() > 10) {
             page->show();
             QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(590, 400));

@@ -562,19 +562,19 @@ void TestLessonPages::nothingIsCutOnAnyPage()
             }
         }
     }
-    // In unit 2 the long line m008 runs on over two line pairs; the role stands on the first only.
-    std::unique_ptr<QWidget> two(createLessonPage("TntForm02"));
+    // In unit 4 the long line w016 runs on over more line pairs; the role stands on the first only.
+    std::unique_ptr<QWidget> two(createLessonPage("TntForm04"));
     QLineEdit* first = nullptr;
     QLineEdit* last = nullptr;
     for (QLineEdit* edit : two->findChildren<QLineEdit*>()) {
         const QString text = edit->text().remove(QLatin1Char(' '));
-        if (text.startsWith(QStringLiteral("张华：是啊，")))
+        if (text.startsWith(QStringLiteral("李文：小雨好！")))
             first = edit;
-        if (text.endsWith(QStringLiteral("没变！")))
+        if (text.endsWith(QStringLiteral("他的女儿。")))
             last = edit;
     }
     QVERIFY(first && last && first != last);
-    QVERIFY(!last->text().contains(QStringLiteral("张华")));
+    QVERIFY(!last->text().contains(QStringLiteral("李文")));
     QVERIFY(last->y() > first->y());
     QVERIFY(last->x() > first->x()); // under the first character after the role
 }

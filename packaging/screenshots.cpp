@@ -70,9 +70,11 @@ int main(int argc, char** argv)
     shoot("alphabet");
 
     window.RzButton2Click();
-    child<QTabWidget>(window, "RzPageControl1")->setCurrentIndex(2);
-    child<QLineEdit>(window, "TntEdit1")->setText(QStringLiteral("学"));
-    child<QAbstractButton>(window, "RzButton8")->click();
+    // Lesson pages have controls of the same names: look inside the module's panel.
+    QWidget* word = child<QWidget>(window, "Panel3");
+    child<QTabWidget>(*word, "RzPageControl1")->setCurrentIndex(2);
+    child<QLineEdit>(*word, "TntEdit1")->setText(QStringLiteral("学"));
+    child<QAbstractButton>(*word, "RzButton8")->click();
     shoot("writing");
 
     window.RzButton3Click();
@@ -81,7 +83,7 @@ int main(int argc, char** argv)
     shoot("dialog");
 
     window.RzButton4Click();
-    child<QLineEdit>(window, "TntEdit2")->setText(QStringLiteral("学"));
+    child<QLineEdit>(*child<QWidget>(window, "Panel4"), "TntEdit2")->setText(QStringLiteral("学"));
     shoot("dictionary");
 
     return failed ? 1 : 0;

@@ -7,7 +7,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$build" && cpack -G DEB -B "$tmp/out" >"$tmp/cpack.log") || { cat "$tmp/cpack.log"; fail "cpack"; }
+(cd "$build" && cpack -G DEB -B "$tmp/work" -D CPACK_OUTPUT_FILE_PREFIX="$tmp/out" >"$tmp/cpack.log") || { cat "$tmp/cpack.log"; fail "cpack"; }
 deb=$(ls "$tmp"/out/zixue_*.deb)
 dpkg-deb -I "$deb" >"$tmp/info"
 dpkg-deb -c "$deb" >"$tmp/contents"

@@ -26,7 +26,7 @@ grep -q "$build\|_CPack_Packages" "$tmp/contents" && fail "build paths in the pa
 
 depends=$(sed -n 's/^ Depends: //p' "$tmp/info")
 for d in libqt6widgets6 libqt6multimedia6 libqt6sql6 libqt6sql6-sqlite libavformat libavcodec \
-         libswresample fonts-noto-cjk fonts-liberation2; do
+         libswresample fonts-noto-cjk fonts-liberation2 fonts-dejavu-core; do
   grep -q "$d" <<<"$depends" || fail "missing dependency $d in: $depends"
 done
 

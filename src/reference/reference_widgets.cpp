@@ -123,8 +123,12 @@ bool drawShapePictures(Connection& connection, const QHash<QString, QLabel*>& pi
     const reference::Content& content = reference::builtIn();
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
         const reference::ShapeSource* source = content.shape(it.key());
-        it.value()->setPixmap(QPixmap::fromImage(
-            shapeThumbnail(records.value(it.key()), source ? source->marked : QList<int>{}, it.value()->size())));
+        // Drawn at the screen's pixel ratio, so the outlines stay sharp on a high-resolution screen.
+        const qreal ratio = it.value()->devicePixelRatioF();
+        QImage image = shapeThumbnail(records.value(it.key()), source ? source->marked : QList<int>{},
+                                      (QSizeF(it.value()->size()) * ratio).toSize());
+        image.setDevicePixelRatio(ratio);
+        it.value()->setPixmap(QPixmap::fromImage(image));
     }
     return true;
 }

@@ -52,7 +52,8 @@ CREATE INDEX zidian_by_words ON zidian (words);
 -- dictionary lists an entry's main senses first. spaced holds its words in lower case between single spaces with a
 -- space at both ends, so a whole-word match is a substring match. length is the length of sense.
 -- rank is the commonness of the entry's headword by word frequency: 1 for the most frequent,
--- equal frequencies share a rank, headwords without a frequency share the last one.
+-- equal frequencies share a rank, headwords without a frequency share the last one. The senses
+-- of an entry are stored together (clustered on entry), as the search reads them together.
 CREATE TABLE senses (
   entry    INTEGER NOT NULL,
   position INTEGER NOT NULL,
@@ -60,9 +61,9 @@ CREATE TABLE senses (
   core     TEXT    NOT NULL,
   spaced   TEXT    NOT NULL COLLATE NOCASE,
   length   INTEGER NOT NULL,
-  rank     INTEGER NOT NULL
-);
-CREATE INDEX senses_by_entry ON senses (entry);
+  rank     INTEGER NOT NULL,
+  PRIMARY KEY (entry, position)
+) WITHOUT ROWID;
 
 -- zidian_english: trigram index of zidian.english, rowid = zidian.id. A LIKE on its english
 -- column with three or more characters between wildcards is answered from the index instead of a

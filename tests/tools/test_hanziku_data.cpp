@@ -261,7 +261,7 @@ private slots:
         QTest::newRow("marked words") << plain(sql::kMarkedWords, "'中%'") << "zidian_by_words";
         QTest::newRow("headword") << plain(sql::kHeadwordLookup, "'中%'") << "zidian_by_words";
         QTest::newRow("english from the trigram index") << plain(sql::kEnglishLookup, "'%water%'") << "VIRTUAL TABLE INDEX 0:L";
-        QTest::newRow("english senses") << plain(sql::kEnglishLookup, "'%water%'") << "senses_by_entry";
+        QTest::newRow("english senses") << plain(sql::kEnglishLookup, "'%water%'") << "SEARCH s USING PRIMARY KEY (entry=?)";
         QTest::newRow("daily words") << plain(sql::kDailyWords, "'A'") << "flword_by_flag";
         QTest::newRow("sentences") << plain(sql::kSentencesAll, "") << "flsentence_by_english";
         QTest::newRow("exercise letter") << plain(sql::kExerciseSyllables, "'B'") << "pinyinE_by_letter";

@@ -1,6 +1,5 @@
 #include "dictionary/chinese_english_tab.h"
 
-#include "database/statements.h"
 #include "dictionary/entry_tooltip.h"
 #include "dictionary/lookups.h"
 #include "services/fonts.h"

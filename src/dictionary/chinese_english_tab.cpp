@@ -38,7 +38,7 @@ ChineseEnglishTab::ChineseEnglishTab(MainDatabase& db, QWidget* parent) : QWidge
     m_entryGrid->setGeometry(258, 40, 486, 350);
     m_entryGrid->setColumns({{QStringLiteral("words"), 100}, {QStringLiteral("english"), 200}, {QStringLiteral("pinyin"), 160}});
     m_entryGrid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
-    m_entryGrid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
+    m_entryGrid->setColumnFont(QStringLiteral("pinyin"), fonts::pinyin(16));
     new EntryToolTip(m_entryGrid);
 
     buildStrokeButtons();

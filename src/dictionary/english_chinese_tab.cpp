@@ -34,7 +34,7 @@ EnglishChineseTab::EnglishChineseTab(MainDatabase& db, QWidget* parent) : QWidge
     m_grid->setGeometry(0, 40, 745, 355);
     m_grid->setColumns({{QStringLiteral("english"), 327}, {QStringLiteral("words"), 199}, {QStringLiteral("pinyin"), 218}});
     m_grid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
-    m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
+    m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::pinyin(16));
     new EntryToolTip(m_grid);
 }
 

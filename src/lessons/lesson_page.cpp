@@ -109,7 +109,7 @@ public:
         case ItemKind::Expression: {
             const int iconX = 24;
             const int x = iconX + 19;
-            const QFont py = fonts::mono(13);
+            const QFont py = fonts::pinyin(13);
             edit(item.pinyin, py, x, y);
             const int chineseY = y + 15;
             TextLine* zh = edit(spaceUnderPinyin(item.chinese, item.pinyin, cjk, py), cjk, x, chineseY);
@@ -121,7 +121,7 @@ public:
         case ItemKind::Line: {
             const int iconX = 28;
             const int x = 47;
-            const QFont py = fonts::mono(13);
+            const QFont py = fonts::pinyin(13);
             const QString role = item.role.chinese + QStringLiteral("：");
             const int roleWidth = QFontMetrics(cjk).horizontalAdvance(role);
             edit(item.pinyin, py, x + roleWidth, y);
@@ -150,7 +150,7 @@ public:
         case ItemKind::Word: {
             icon(columns.icon, y + 5, item.clips, item.folder);
             edit(item.chinese, cjk, columns.chinese, y);
-            edit(item.pinyin, fonts::mono(16), columns.pinyin, y + baselineOffset(cjk, fonts::mono(16), true));
+            edit(item.pinyin, fonts::pinyin(16), columns.pinyin, y + baselineOffset(cjk, fonts::pinyin(16), true));
             QLabel* meaning = label(item.english, en, columns.english, y + baselineOffset(cjk, en, false),
                                     kContentWidth - columns.english - 6);
             y += std::max(24, meaning->height() + 4);
@@ -166,7 +166,7 @@ public:
             const QString folder = item.folder;
             QObject::connect(digits, &ClickLabel::clicked, digits, [clips, folder] { playLessonItem(clips, folder); });
             edit(item.chinese, cjk, columns.numeral, y);
-            edit(item.pinyin, fonts::mono(16), columns.numberPinyin, y + baselineOffset(cjk, fonts::mono(16), true));
+            edit(item.pinyin, fonts::pinyin(16), columns.numberPinyin, y + baselineOffset(cjk, fonts::pinyin(16), true));
             y += 24;
             break;
         }
@@ -190,7 +190,7 @@ public:
     {
         RowColumns c;
         const QFontMetrics cjk(fonts::cjk(16));
-        const QFontMetrics py(fonts::mono(16));
+        const QFontMetrics py(fonts::pinyin(16));
         const QFontMetrics en(fonts::sans(16));
         int chinese = 0, pinyin = 0, digits = 0, numeral = 0;
         for (const LessonItem* item : flatItems(sections)) {

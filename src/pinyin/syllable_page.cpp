@@ -105,7 +105,7 @@ SyllablePage::SyllablePage(QChar letter, QWidget* parent)
     QPalette caption = content->palette();
     caption.setColor(QPalette::WindowText, kActiveCaption);
     caption.setColor(QPalette::Text, kActiveCaption);
-    const QFont syllableFont = fonts::mono(24, true);
+    const QFont syllableFont = fonts::pinyin(24, true);
     int number = 0;
     int rows = 0;
     for (const ToneSyllable& s : SyllableInventory::instance().page(letter)) {

@@ -149,22 +149,19 @@ void TestLessonPages::pageFrame()
 
 void TestLessonPages::everyUnitGetsAPage()
 {
-    // Units not written yet show their catalogue title and nothing else.
+    // Each unit carries one icon per expression, line and word row, as the catalogue counts them.
+    const int icons[] = {0, 0, 28 + 18 + 62, 29 + 15 + 45, 12 + 14 + 20, 16 + 10 + 27, 12 + 10 + 31, 49 + 17 + 87,
+                         28 + 37 + 44, 18 + 55 + 96, 30 + 64 + 66, 39 + 66 + 51, 14 + 54 + 48, 19 + 43 + 70,
+                         8 + 28 + 36, 8 + 24 + 32, 20 + 19 + 82, 13 + 41 + 51, 60 + 52 + 89, 50 + 26 + 159,
+                         17 + 26 + 51};
     for (int unit = 1; unit <= 20; ++unit) {
         std::unique_ptr<QWidget> page(createLessonPage(QStringLiteral("TntForm%1").arg(unit, 2, 10, QLatin1Char('0'))));
         QVERIFY(page);
-        if (unit >= 4) {
-            QVERIFY(editWithText(page.get(), page->findChildren<QLineEdit*>().value(0)->text()));
-            QVERIFY(page->findChildren<SpeakerIcon*>().isEmpty());
-        }
+        if (unit >= 2)
+            QCOMPARE(page->findChildren<SpeakerIcon*>().size(), icons[unit]);
     }
     std::unique_ptr<QWidget> seven(createLessonPage("TntForm07"));
     QVERIFY(editWithText(seven.get(), QStringLiteral("第七单元:日期和时间")));
-    // Units 2 and 3 carry one icon per expression, line and word row.
-    std::unique_ptr<QWidget> two(createLessonPage("TntForm02"));
-    QCOMPARE(two->findChildren<SpeakerIcon*>().size(), 28 + 18 + 62);
-    std::unique_ptr<QWidget> three(createLessonPage("TntForm03"));
-    QCOMPARE(three->findChildren<SpeakerIcon*>().size(), 29 + 15 + 45);
 }
 
 void TestLessonPages::wordRowPlaysEachSyllableThenLowersTheFlag()

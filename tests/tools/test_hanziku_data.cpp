@@ -3,6 +3,7 @@
 #include "database/query.h"
 #include "database/statements.h"
 #include "dictionary/lookups.h"
+#include "hanziku-build/pinyin_text.h"
 #include "hanziku-build/sweeps.h"
 #include "pinyin/syllable_inventory.h"
 
@@ -57,7 +58,7 @@ private slots:
         QVERIFY(scalar(QStringLiteral("select count(distinct wordname) from wordstroke")) >= 9500);
         QVERIFY(scalar(QStringLiteral("select count(*) from wordstrokename")) >= 6800);
         QVERIFY(scalar(QStringLiteral("select count(distinct wordname) from wordpy")) >= 9500);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from wordpf")), 1210);
+        QCOMPARE(scalar(QStringLiteral("select count(distinct pfile) from wordpf")), 1210);
         QCOMPARE(scalar(QStringLiteral("select count(*) from pinyinE")), 1210);
         QVERIFY(scalar(QStringLiteral("select count(*) from zidian")) >= 120000);
         QVERIFY(scalar(QStringLiteral("select count(*) from zidian where biaozhi = 'Y'")) >= 10000);
@@ -120,10 +121,28 @@ private slots:
         QCOMPARE(run(sql::kReadingClip, {{QStringLiteral("wpinyin"), QStringLiteral("bā")}}).column(QStringLiteral("pfile")), QStringList{"p0024"});
         QCOMPARE(run(sql::kReadingClip, {{QStringLiteral("wpinyin"), QStringLiteral("lüè")}}).column(QStringLiteral("pfile")), QStringList{"p0563"});
         QCOMPARE(run(sql::kReadingClip, {{QStringLiteral("wpinyin"), QStringLiteral("zuǒ")}}).column(QStringLiteral("pfile")), QStringList{"p1210"});
-        // Nearly every reading of a common character finds its clip.
-        const int readings = scalar(QStringLiteral("select count(*) from wordpy"));
-        const int withClip = scalar(QStringLiteral("select count(*) from wordpy where pinyin in (select pinyin from wordpf)"));
-        QVERIFY2(withClip > readings * 0.97, qPrintable(QStringLiteral("%1 of %2").arg(withClip).arg(readings)));
+        // Every reading finds a clip: its own, or the nearest recorded one.
+        QCOMPARE(scalar(QStringLiteral("select count(*) from wordpy where pinyin not in (select pinyin from wordpf)")), 0);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from (select pinyin from wordpf group by pinyin having count(*) > 1)")), 0);
+        const struct {
+            const char *character, *reading, *spoken;
+        } standIns[] = {{"家", "jia", "jiā"}, {"得", "děi", "běi"}, {"哦", "ó", "ō"}, {"谁", "shéi", "shuí"}, {"嗯", "ǹg", "èn"}};
+        for (const auto& c : standIns) {
+            QVERIFY2(run(sql::kReadings, {{QStringLiteral("wname"), QString::fromUtf8(c.character)}})
+                         .column(QStringLiteral("pinyin"))
+                         .contains(QString::fromUtf8(c.reading)),
+                     c.reading);
+            const QStringList clip = run(sql::kReadingClip, {{QStringLiteral("wpinyin"), QString::fromUtf8(c.reading)}}).column(QStringLiteral("pfile"));
+            QCOMPARE(clip, QStringList{pinyin::SyllableInventory::instance().byMarked(QString::fromUtf8(c.spoken))->clip});
+        }
+        // With the clip tree built beside the database, every clip named is there.
+        const QDir words(qEnvironmentVariable("ZIXUE_APP_DIR") + QStringLiteral("/sound/word"));
+        if (words.exists()) {
+            QSqlQuery q(m_connection->database());
+            QVERIFY(q.exec(QStringLiteral("select distinct pfile from wordpf")));
+            while (q.next())
+                QVERIFY2(words.exists(q.value(0).toString() + QStringLiteral(".wma")), qPrintable(q.value(0).toString()));
+        }
     }
 
     void strokeSequenceLookup()
@@ -229,6 +248,35 @@ private slots:
         QVERIFY2(topThree >= table.size() * 9 / 10, qPrintable(report.join(QLatin1Char('\n'))));
     }
 
+    void meaningsWithoutSourceMarkup()
+    {
+        QSqlQuery q(m_connection->database());
+        QVERIFY(q.exec(QStringLiteral("select words, english from zidian")));
+        QStringList marked;
+        while (q.next())
+            if (hanziku::hasReferenceMarkup(q.value(1).toString()))
+                marked.append(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString());
+        QVERIFY2(marked.isEmpty(), qPrintable(QStringLiteral("%1 rows, first: %2").arg(marked.size()).arg(marked.value(0))));
+
+        const auto meaning = [&](const char* word, const char* pinyin) {
+            QSqlQuery m(m_connection->database());
+            m.prepare(QStringLiteral("select english from zidian where words = ? and pinyin = ?"));
+            m.addBindValue(QString::fromUtf8(word));
+            m.addBindValue(QString::fromUtf8(pinyin));
+            return m.exec() && m.next() ? m.value(0).toString() : QString();
+        };
+        QCOMPARE(meaning("中共", "Zhōng Gòng"), QStringLiteral("abbr. for 中国共产党 [Zhōng guó Gòng chǎn dǎng], Chinese Communist Party"));
+        QVERIFY(meaning("猫", "māo").startsWith(QStringLiteral("cat (measure word: 只 [zhī]);")));
+        QVERIFY(meaning("恐龙", "kǒng lóng").startsWith(QStringLiteral("dinosaur (measure word: 头 [tóu], 只 [zhī]);")));
+        // The English words of those meanings are still found.
+        const auto found = [&](const char* phrase) {
+            return runEnglishLookup(*m_query, QLatin1String(phrase)) ? m_query->column(QStringLiteral("words")) : QStringList();
+        };
+        QVERIFY(found("Chinese Communist Party").contains(QStringLiteral("中共")));
+        QVERIFY(found("dinosaur").contains(QStringLiteral("恐龙")));
+        QVERIFY(found("cat").contains(QStringLiteral("猫")));
+    }
+
     void appendixAndExercise()
     {
         QVERIFY(run(sql::kDailyWords, {{QStringLiteral("wflag"), QStringLiteral("A")}}).isOpen());
@@ -256,10 +304,11 @@ private slots:
         QTest::newRow("shape") << plain(sql::kShapeStrokes, "'b'") << "wordbp_by_key";
         QTest::newRow("readings") << plain(sql::kReadings, "'行'") << "wordpy_by_word";
         QTest::newRow("clip") << plain(sql::kReadingClip, "'bā'") << "wordpf_by_pinyin";
-        QTest::newRow("stroke prefix") << plain(sql::kFindByStrokes, "'bc%'") << "wordstrokename_by_stroke";
+        // The prefix LIKE statements are not here: the connection's own LIKE (letter case ignored for
+        // every letter) cannot be answered from an ordinary index, so they scan (a headword lookup
+        // takes about 10 ms of CPU). The English search is answered from its trigram index, which
+        // takes the LIKE whatever function implements it.
         QTest::newRow("all strokes") << plain(sql::kFindByStrokes, "'%'") << "wordstrokename_by_count";
-        QTest::newRow("marked words") << plain(sql::kMarkedWords, "'中%'") << "zidian_by_words";
-        QTest::newRow("headword") << plain(sql::kHeadwordLookup, "'中%'") << "zidian_by_words";
         QTest::newRow("english from the trigram index") << plain(sql::kEnglishLookup, "'%water%'") << "VIRTUAL TABLE INDEX 0:L";
         QTest::newRow("english senses") << plain(sql::kEnglishLookup, "'%water%'") << "SEARCH s USING PRIMARY KEY (entry=?)";
         QTest::newRow("daily words") << plain(sql::kDailyWords, "'A'") << "flword_by_flag";

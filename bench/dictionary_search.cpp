@@ -11,6 +11,7 @@
 #include "database/query.h"
 #include "database/statements.h"
 #include "dictionary/english_ranking.h"
+#include "dictionary/lookups.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -220,8 +221,8 @@ int main(int argc, char** argv)
                              {QStringLiteral("core"), v.core}, {QStringLiteral("whole"), v.whole}};
     };
     const QList<Case> cases{
-        {"headword, one character (中)", headword, param("words", QStringLiteral("中%"))},
-        {"headword, two characters (中国)", headword, param("words", QStringLiteral("中国%"))},
+        {"headword, one character (中)", headword, headwordLookupValues(QStringLiteral("中"))},
+        {"headword, two characters (中国)", headword, headwordLookupValues(QStringLiteral("中国"))},
         {"english, common word (water)", english, phrase("water")},
         {"english, rare word (penicillin)", english, phrase("penicillin")},
         {"english, two words (to go)", english, phrase("to go")},

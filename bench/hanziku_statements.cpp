@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         {"stroke lookup bc", kFindByStrokes, {{":wname", "bc%"}}},
         {"stroke lookup ?a", kFindByStrokes, {{":wname", "%a%"}}},
         {"marked words 中", kMarkedWords, {{":wname", "中%"}, {":biaozhi", y}}},
-        {"headword 中", kHeadwordLookup, {{":words", "中%"}}},
+        {"headword 中", kHeadwordLookup, {{":words", "中%"}, {":from", "中"}, {":to", "丮"}}},
         {"English 'china'", kEnglishLookup, {{":words", "%china%"}, {":part", "%china%"}, {":core", "china"}, {":whole", "% china %"}}},
         {"English 'to eat'", kEnglishLookup, {{":words", "%to eat%"}, {":part", "%to eat%"}, {":core", "eat"}, {":whole", "% to eat %"}}},
         {"daily words A", kDailyWords, {{":wflag", "A"}}},

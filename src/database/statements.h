@@ -24,9 +24,11 @@ inline constexpr char kFindByStrokes[] =
 inline constexpr char kMarkedWords[] =
     "select words,pinyin,english from  zidian where words like :wname and biaozhi=:biaozhi order by id;";
 inline constexpr char kMarkedFlag[] = "Y";
-// zidian: headword prefix lookup
+// zidian: headword prefix lookup. :words is the text and "%"; :from and :to bound the same rows
+// (the text, and the text with its last character's code one higher), so that the index answers
+// though the connection's LIKE is not the engine's own.
 inline constexpr char kHeadwordLookup[] =
-    "select words,english,pinyin from zidian where words like :words order by id;";
+    "select words,english,pinyin from zidian where words like :words and words >= :from and words < :to order by id;";
 // zidian: English lookup. The rows are every entry whose English contains the phrase (:words and
 // :part are both "%phrase%"), found through the trigram index. The order looks at the senses that
 // contain the phrase. First the entries where one of their first three senses is the phrase itself

@@ -16,9 +16,23 @@ LookupText headwordLookupText(const QString& boxText)
     return {text, {}};
 }
 
+std::vector<std::pair<QString, QVariant>> headwordLookupValues(const QString& text)
+{
+    // Text compares by code point here: every headword beginning with the text lies between it
+    // and the text with its last character one higher.
+    QList<uint> upper = text.toUcs4();
+    if (!upper.isEmpty() && upper.last() < 0x10FFFF)
+        ++upper.last();
+    else
+        upper.append(0x10FFFF);
+    return {{QStringLiteral("words"), text + QLatin1Char('%')},
+            {QStringLiteral("from"), text},
+            {QStringLiteral("to"), QString::fromUcs4(reinterpret_cast<const char32_t*>(upper.constData()), upper.size())}};
+}
+
 bool runHeadwordLookup(Query& query, const QString& text)
 {
-    return query.run(QString::fromLatin1(sql::kHeadwordLookup), {{QStringLiteral("words"), text + QLatin1Char('%')}});
+    return query.run(QString::fromLatin1(sql::kHeadwordLookup), headwordLookupValues(text));
 }
 
 LookupText englishLookupText(const QString& boxText)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
 
 namespace zixue {
 
@@ -18,8 +21,10 @@ struct LookupText {
 
 // Chinese-English box: trimmed; refused when a character is below code 127.
 LookupText headwordLookupText(const QString& boxText);
-// Entries whose headword begins with text, in dictionary order (ADOQuery4).
+// Entries whose headword begins with text, in dictionary order (ADOQuery4), and the values that
+// statement binds for the text (none of its characters below code 127).
 bool runHeadwordLookup(Query& query, const QString& text);
+std::vector<std::pair<QString, QVariant>> headwordLookupValues(const QString& text);
 
 // English box: trimmed, spaces squeezed; refused when it holds "%".
 LookupText englishLookupText(const QString& boxText);

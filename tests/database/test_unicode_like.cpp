@@ -84,7 +84,7 @@ private slots:
                           {{QStringLiteral("w0"), QStringLiteral("%café%")}}));
         QCOMPARE(query.recordCount(), 1);
         // Headword prefixes still find their rows in dictionary order.
-        QVERIFY(query.run(QString::fromLatin1(sql::kHeadwordLookup), {{QStringLiteral("words"), QStringLiteral("咖啡%")}}));
+        QVERIFY(runHeadwordLookup(query, QStringLiteral("咖啡")));
         QCOMPARE(query.column(QStringLiteral("words")), (QStringList{"咖啡馆", "咖啡厅", "咖啡"}));
     }
 };

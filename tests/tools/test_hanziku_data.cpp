@@ -168,10 +168,18 @@ private slots:
         const QStringList marked = run(sql::kMarkedWords, zhong).column(QStringLiteral("words"));
         QCOMPARE(marked.value(0), QStringLiteral("中"));
         QVERIFY(marked.indexOf(QStringLiteral("中国")) >= 0 && marked.indexOf(QStringLiteral("中国")) < 6);
-        Query& head = run(sql::kHeadwordLookup, {{QStringLiteral("words"), QStringLiteral("中%")}});
+        Query& head = run(sql::kHeadwordLookup, headwordLookupValues(QStringLiteral("中")));
         QCOMPARE(head.text(0, QStringLiteral("words")), QStringLiteral("中"));
         QCOMPARE(head.text(0, QStringLiteral("pinyin")), QStringLiteral("zhōng"));
         QVERIFY(head.recordCount() > 300);
+        // The bounds keep exactly the rows the prefix finds.
+        for (const QString& prefix : {QStringLiteral("中"), QStringLiteral("中国"), QStringLiteral("𠀀"), QStringLiteral("一")}) {
+            QSqlQuery scan(m_connection->database());
+            scan.prepare(QStringLiteral("select count(*) from zidian where words like ?"));
+            scan.addBindValue(prefix + QLatin1Char('%'));
+            QVERIFY(scan.exec() && scan.next());
+            QCOMPARE(run(sql::kHeadwordLookup, headwordLookupValues(prefix)).recordCount(), scan.value(0).toInt());
+        }
         QVERIFY(runEnglishLookup(*m_query, QStringLiteral("china")));
         const QStringList china = m_query->column(QStringLiteral("words"));
         QCOMPARE(china.value(0), QStringLiteral("中国"));
@@ -304,11 +312,12 @@ private slots:
         QTest::newRow("shape") << plain(sql::kShapeStrokes, "'b'") << "wordbp_by_key";
         QTest::newRow("readings") << plain(sql::kReadings, "'行'") << "wordpy_by_word";
         QTest::newRow("clip") << plain(sql::kReadingClip, "'bā'") << "wordpf_by_pinyin";
-        // The prefix LIKE statements are not here: the connection's own LIKE (letter case ignored for
-        // every letter) cannot be answered from an ordinary index, so they scan (a headword lookup
-        // takes about 10 ms of CPU). The English search is answered from its trigram index, which
+        // The stroke and marked-word LIKE statements are not here: the connection's own LIKE (letter
+        // case ignored for every letter) cannot be answered from an ordinary index, so they scan.
+        // The headword lookup bounds its rows as well; the English search is answered from its trigram index, which
         // takes the LIKE whatever function implements it.
         QTest::newRow("all strokes") << plain(sql::kFindByStrokes, "'%'") << "wordstrokename_by_count";
+        QTest::newRow("headword") << plain(sql::kHeadwordLookup, "'中'") << "zidian_by_words";
         QTest::newRow("english from the trigram index") << plain(sql::kEnglishLookup, "'%water%'") << "VIRTUAL TABLE INDEX 0:L";
         QTest::newRow("english senses") << plain(sql::kEnglishLookup, "'%water%'") << "SEARCH s USING PRIMARY KEY (entry=?)";
         QTest::newRow("daily words") << plain(sql::kDailyWords, "'A'") << "flword_by_flag";

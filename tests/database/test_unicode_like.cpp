@@ -2,6 +2,7 @@
 #include "database/connection.h"
 #include "database/query.h"
 #include "database/statements.h"
+#include "dictionary/lookups.h"
 #include "database/unicode_like.h"
 #include "support/test_support.h"
 
@@ -67,12 +68,12 @@ private slots:
         Connection connection(QStringLiteral("main"));
         Query query(connection, QStringLiteral("ADOQuery11"), nullptr);
         const auto english = [&](const QString& phrase) {
-            if (!query.run(QString::fromLatin1(sql::kEnglishLookup), {{QStringLiteral("words"), QStringLiteral("%") + phrase + QStringLiteral("%")}}))
+            if (!runEnglishLookup(query, phrase))
                 qWarning() << query.errorText();
             return query.column(QStringLiteral("words"));
         };
         const QStringList small = english(QStringLiteral("café"));
-        QCOMPARE(small, (QStringList{"咖啡馆", "网吧", "咖啡厅"})); // shortest meaning first
+        QCOMPARE(small, (QStringList{"咖啡馆", "咖啡厅", "网吧"})); // the meaning itself first
         QCOMPARE(english(QStringLiteral("CAFÉ")), small);
         QCOMPARE(english(QStringLiteral("Café")), small);
         QCOMPARE(english(QStringLiteral("CHINA")), QStringList{"中国"});
@@ -83,7 +84,7 @@ private slots:
                           {{QStringLiteral("w0"), QStringLiteral("%café%")}}));
         QCOMPARE(query.recordCount(), 1);
         // Headword prefixes still find their rows in dictionary order.
-        QVERIFY(query.run(QString::fromLatin1(sql::kHeadwordLookup), {{QStringLiteral("words"), QStringLiteral("咖啡%")}}));
+        QVERIFY(runHeadwordLookup(query, QStringLiteral("咖啡")));
         QCOMPARE(query.column(QStringLiteral("words")), (QStringList{"咖啡馆", "咖啡厅", "咖啡"}));
     }
 };

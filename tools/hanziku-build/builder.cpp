@@ -1,5 +1,6 @@
 #include "builder.h"
 
+#include "dictionary/english_ranking.h"
 #include "outline.h"
 #include "pinyin/syllable_inventory.h"
 #include "pinyin_text.h"
@@ -174,6 +175,8 @@ public:
         exec(QStringLiteral("COMMIT"));
         return int(rows.size());
     }
+
+    QSqlDatabase database() const { return m_db; }
 
 private:
     QString m_name;
@@ -611,6 +614,7 @@ bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* er
         }
         const QStringList order = dictionaryOrder(frequencies);
         QList<QVariantList> dictionaryRows;
+        QSet<qint64> nameReadings;
         constexpr double kEverydayFrequency = 300.0;
         for (const QString& word : order) {
             QList<qsizetype> group = byWord.value(word);
@@ -642,6 +646,8 @@ bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* er
                 const bool everyday = frequencies.value(word) >= kEverydayFrequency &&
                                       (!isProperNoun(e.pinyin) || !hasCommonReading) && !onlyReferences(e.meanings);
                 report.zidianMarked += everyday ? 1 : 0;
+                if (isProperNoun(e.pinyin) && hasCommonReading)
+                    nameReadings.insert(dictionaryRows.size() + 1);
                 dictionaryRows.append({int(dictionaryRows.size() + 1), e.words, e.pinyin,
                                        e.meanings.join(QStringLiteral("; ")), everyday ? QStringLiteral("Y") : QString()});
             }
@@ -650,6 +656,16 @@ bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* er
             writer.insert(QStringLiteral("zidian"), {"id", "words", "pinyin", "english", "biaozhi"}, dictionaryRows);
 
         phase("zidian");
+        // What the English search ranks by, from the rows as written.
+        {
+            QString why;
+            if (!dictionary::writeEnglishIndex(writer.database(), dictionary::commonnessRanks(frequencies), nameReadings, &why))
+                fail(QStringLiteral("senses and English index: %1").arg(why));
+            QSqlQuery count(writer.database());
+            report.rows[QStringLiteral("senses")] =
+                count.exec(QStringLiteral("select count(*) from senses")) && count.next() ? count.value(0).toInt() : 0;
+        }
+        phase("senses, English index");
         importAppendix(writer, options.contentDir, report);
         // Shapes of the reference tabs; their content is checked against the stroke data first, and
         // a fault fails the build. A slice lacks most of their characters, so it has no shapes.

@@ -266,7 +266,9 @@ void TestPinyinPages::spellOptionPerPage()
     auto* page = qobject_cast<SyllablePage*>(widget.get());
     auto* menu = page->findChild<QMenu*>(QStringLiteral("TntPopupMenu1"));
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 1);
+    // The spelling item first; the tone practice item after a separator.
+    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Tone practice"));
     QAction* action = menu->actions().first();
     QCOMPARE(action->objectName(), item);
     QCOMPARE(action->text(), QStringLiteral("PoP"));

@@ -137,9 +137,10 @@ void TestMainWindow::layoutAndNames()
     for (const char* name : {"TntImage2", "TntImage6", "TntImage8"})
         QVERIFY(child<Picture>(w, name)->isHidden());
     auto* alphabet = child<QTreeWidget>(w, "TntTreeView2");
-    QCOMPARE(alphabet->topLevelItemCount(), 25);
+    QCOMPARE(alphabet->topLevelItemCount(), 26);
     QCOMPARE(alphabet->topLevelItem(0)->text(0), QStringLiteral("Pinyin"));
     QCOMPARE(alphabet->topLevelItem(24)->text(0), QStringLiteral("Exercise"));
+    QCOMPARE(alphabet->topLevelItem(25)->text(0), QStringLiteral("Tone practice"));
     QVERIFY(!alphabet->currentItem());
     QCOMPARE(child<QTreeWidget>(w, "TntTreeView1")->topLevelItem(10)->text(0),
              QStringLiteral("11:Repasting in the restaurant"));

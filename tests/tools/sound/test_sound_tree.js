@@ -156,14 +156,15 @@ test('every clip decodes, lasts long enough, is padded with a little silence and
     if (!(s >= 0.15 && s <= max)) bad.push(`${folder}/${name}: ${s} s`);
     // Silence (below -40 dBFS) at both ends: 30-40 ms of padding before the sound, less the codec's
     // pre-echo of bursts (up to 30 ms; quiet fricatives count as silence); after it at least one
-    // frame that decodes clean (noise in the last frame would shorten this).
+    // frame that decodes clean (noise in the last frame would shorten this). A line opening on her
+    // aspirated t (Tīng) adds 40 ms of sound between -50 and -40 dBFS to the lead.
     let first = 0;
     while (first < x.length && Math.abs(x[first]) <= quiet) first += 1;
     let last = x.length - 1;
     while (last > first && Math.abs(x[last]) <= quiet) last -= 1;
     const lead = first / 44.1;
     const tail = (x.length - 1 - last) / 44.1;
-    if (!(lead >= 5 && lead <= 80 && tail >= 44 && tail <= 150)) bad.push(`${folder}/${name}: silence ${lead}+${tail} ms`);
+    if (!(lead >= 5 && lead <= 90 && tail >= 44 && tail <= 150)) bad.push(`${folder}/${name}: silence ${lead}+${tail} ms`);
     const speech = audio.speechPart(x);
     const lufs = audio.loopedLoudness(speech);
     const peak = audio.peakDb(speech);

@@ -1,18 +1,19 @@
 // Times the stroke matcher: one drawn stroke judged against the expected stroke of a character
 // (which also compares it with every other stroke of the character).
 // Usage: bench_stroke_match [characters...]
-//   Run in a folder holding hanziku.mdb (default 高 and 齉, 10 and 36 strokes); without the file it
-//   measures synthetic characters of 10 and 36 strokes.
+//   Run in a folder holding hanziku.mdb (default 高 and 罐, 10 and 23 strokes); without the file it
+//   measures synthetic characters of 10 and 36 strokes. Times are the thread's CPU time, so that
+//   other work on a busy machine does not count.
 #include "database/statements.h"
 #include "practice/stroke_matcher.h"
 #include "practice/stroke_trials.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -20,6 +21,13 @@ using namespace zixue;
 using namespace zixue::practice;
 
 namespace {
+
+double cpuMicroseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
 
 QList<Polyline> synthetic(int strokes)
 {
@@ -40,10 +48,9 @@ void measure(const QString& name, const QList<Polyline>& medians)
     for (int round = 0; round < kRounds; ++round) {
         for (qsizetype i = 0; i < medians.size(); ++i) {
             const Polyline drawn = distorter.distort(medians[i]);
-            QElapsedTimer t;
-            t.start();
+            const double before = cpuMicroseconds();
             const StrokeVerdict v = judgeStroke(medians, int(i), drawn);
-            micro.push_back(t.nsecsElapsed() / 1000.0);
+            micro.push_back(cpuMicroseconds() - before);
             matched += v.matched ? 1 : 0;
         }
     }
@@ -64,7 +71,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList characters = app.arguments().mid(1);
     if (characters.isEmpty())
-        characters = {QStringLiteral("高"), QStringLiteral("齉")};
+        characters = {QStringLiteral("高"), QStringLiteral("罐")};
     if (!QFile::exists(QStringLiteral("hanziku.mdb"))) {
         std::printf("no hanziku.mdb here: synthetic characters\n");
         measure(QStringLiteral("synthetic"), synthetic(10));

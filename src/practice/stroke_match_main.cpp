@@ -124,7 +124,7 @@ int judge(const QString& input)
     return 0;
 }
 
-int trials(const QString& packages, int count)
+int trials(const QString& packages, int count, double strength)
 {
     QString error;
     const QStringList common = commonCharacters(packages, -1, &error);
@@ -151,7 +151,7 @@ int trials(const QString& packages, int count)
     }
     QElapsedTimer timer;
     timer.start();
-    const TrialFigures figures = runTrials(characters);
+    const TrialFigures figures = runTrials(characters, 14, {}, strength);
     std::printf("%s\ntime: %.1f s\n", qPrintable(figures.text()), timer.elapsed() / 1000.0);
     return 0;
 }
@@ -174,7 +174,10 @@ int main(int argc, char** argv)
     const QCommandLineOption packages(QStringLiteral("packages"),
                                       QStringLiteral("package export with character frequencies (for --trials)"),
                                       QStringLiteral("file"), QStringLiteral("../hanziku/packages.json"));
-    parser.addOptions({database, trialCount, packages});
+    const QCommandLineOption strength(QStringLiteral("strength"),
+                                      QStringLiteral("how far the trials' attempts stray (1 careful, 2 hasty)"),
+                                      QStringLiteral("factor"), QStringLiteral("1"));
+    parser.addOptions({database, trialCount, packages, strength});
     parser.addPositionalArgument(QStringLiteral("input"), QStringLiteral("JSON file, or - for standard input"));
     parser.process(app);
 
@@ -183,7 +186,7 @@ int main(int argc, char** argv)
     if (parser.isSet(trialCount) && !opened)
         return fail(QStringLiteral("cannot open %1").arg(parser.value(database)));
     if (parser.isSet(trialCount))
-        return trials(parser.value(packages), parser.value(trialCount).toInt());
+        return trials(parser.value(packages), parser.value(trialCount).toInt(), parser.value(strength).toDouble());
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
     return judge(parser.positionalArguments().first());

@@ -136,19 +136,21 @@ double discreteFrechet(const Polyline& a, const Polyline& b)
     return previous[std::size_t(m - 1)];
 }
 
-StrokeComparison compareStroke(const Polyline& median, const Polyline& drawn, const Tolerances& t)
+namespace {
+
+// Both curves already resampled. A quick comparison stops at ends that are out of reach: it is
+// only asked whether the stroke could be another one.
+StrokeComparison compareSampled(const Polyline& m, const Polyline& d, const Tolerances& t, bool quick)
 {
     StrokeComparison c;
-    if (median.isEmpty() || drawn.isEmpty()) {
-        c.failures.append(QStringLiteral("nothing to compare"));
-        return c;
-    }
-    const Polyline m = resample(median, kSamples);
-    const Polyline d = resample(drawn, kSamples);
-    c.medianLength = chordLength(m);
-    c.drawnLength = chordLength(d);
     c.startDistance = distance(d.first(), m.first());
     c.endDistance = distance(d.last(), m.last());
+    if (quick && (c.startDistance > t.ends || c.endDistance > t.ends)) {
+        c.failures.append(QStringLiteral("ends out of reach"));
+        return c;
+    }
+    c.medianLength = chordLength(m);
+    c.drawnLength = chordLength(d);
     c.direction = directionAgreement(d, m);
     c.frechet = discreteFrechet(d, m);
 
@@ -170,6 +172,18 @@ StrokeComparison compareStroke(const Polyline& median, const Polyline& drawn, co
     return c;
 }
 
+} // namespace
+
+StrokeComparison compareStroke(const Polyline& median, const Polyline& drawn, const Tolerances& t)
+{
+    if (median.isEmpty() || drawn.isEmpty()) {
+        StrokeComparison c;
+        c.failures.append(QStringLiteral("nothing to compare"));
+        return c;
+    }
+    return compareSampled(resample(median, kSamples), resample(drawn, kSamples), t, false);
+}
+
 StrokeVerdict judgeStroke(const QList<Polyline>& medians, int expected, const Polyline& drawn, const Tolerances& t)
 {
     StrokeVerdict v;
@@ -179,12 +193,15 @@ StrokeVerdict judgeStroke(const QList<Polyline>& medians, int expected, const Po
         return v;
     }
     v.comparison = compareStroke(medians[expected], drawn, t);
+    if (drawn.isEmpty())
+        return v;
     // The closest other stroke that the drawing also fits.
+    const Polyline sampled = resample(drawn, kSamples);
     double best = 0;
     for (qsizetype k = 0; k < medians.size(); ++k) {
-        if (k == expected)
+        if (k == expected || medians[k].isEmpty())
             continue;
-        const StrokeComparison other = compareStroke(medians[k], drawn, t);
+        const StrokeComparison other = compareSampled(resample(medians[k], kSamples), sampled, t, true);
         if (other.passes() && (v.resembles < 0 || other.frechet < best)) {
             v.resembles = int(k);
             best = other.frechet;

@@ -15,12 +15,13 @@ Polyline StrokeDistorter::distort(const Polyline& median)
     for (const QPointF& p : median)
         centre += p;
     centre /= double(median.size());
-    const double sx = uniform(0.88, 1.12);
-    const double sy = uniform(0.88, 1.12);
-    const double turn = uniform(-7.0, 7.0) * std::numbers::pi / 180.0;
-    const QPointF shift(uniform(-6.0, 6.0), uniform(-6.0, 6.0));
+    const double k = m_strength;
+    const double sx = 1.0 + uniform(-0.12, 0.12) * k;
+    const double sy = 1.0 + uniform(-0.12, 0.12) * k;
+    const double turn = uniform(-7.0, 7.0) * k * std::numbers::pi / 180.0;
+    const QPointF shift(uniform(-6.0, 6.0) * k, uniform(-6.0, 6.0) * k);
     const int points = int(uniform(6.0, 60.0));
-    std::normal_distribution<double> tremor(0.0, 1.2);
+    std::normal_distribution<double> tremor(0.0, 1.2 * k);
     Polyline out = resample(median, points);
     const double c = std::cos(turn), s = std::sin(turn);
     for (QPointF& p : out) {
@@ -32,10 +33,10 @@ Polyline StrokeDistorter::distort(const Polyline& median)
     return out;
 }
 
-TrialFigures runTrials(const QList<QList<Polyline>>& characters, quint32 seed, const Tolerances& t)
+TrialFigures runTrials(const QList<QList<Polyline>>& characters, quint32 seed, const Tolerances& t, double strength)
 {
     TrialFigures f;
-    StrokeDistorter distorter(seed);
+    StrokeDistorter distorter(seed, strength);
     for (const QList<Polyline>& medians : characters) {
         ++f.characters;
         QList<Polyline> resampled;
@@ -55,8 +56,10 @@ TrialFigures runTrials(const QList<QList<Polyline>>& characters, quint32 seed, c
                     ++f.otherAlike;
                     continue;
                 }
-                const StrokeVerdict v = judgeStroke(medians, int(i), distorter.distort(medians[j]), t);
+                const Polyline drawn = distorter.distort(medians[j]);
+                const StrokeVerdict v = judgeStroke(medians, int(i), drawn, t);
                 ++f.other;
+                f.otherOutOfTolerance += v.comparison.passes() ? 0 : 1;
                 f.otherRefused += v.matched ? 0 : 1;
                 f.orderNamed += (!v.matched && j > i && v.resembles == j) ? 1 : 0;
             }
@@ -70,8 +73,9 @@ QString TrialFigures::text() const
     return QStringLiteral("characters: %1\n"
                           "own stroke, mildly distorted, accepted: %2 of %3 (%4 %)\n"
                           "own stroke drawn in reverse, refused: %5 of %6 (%7 %)\n"
-                          "another stroke that differs in shape or place, refused: %8 of %9 (%10 %); "
-                          "%11 later strokes named; %12 pairs too alike to tell apart left out")
+                          "another stroke that differs in shape or place, refused: %8 of %9 (%10 %), by the "
+                          "tolerances alone %13 (%14 %); %11 later strokes named; %12 pairs too alike to tell apart "
+                          "left out")
         .arg(characters)
         .arg(ownAccepted)
         .arg(own)
@@ -83,7 +87,9 @@ QString TrialFigures::text() const
         .arg(other)
         .arg(percent(otherRefused, other), 0, 'f', 2)
         .arg(orderNamed)
-        .arg(otherAlike);
+        .arg(otherAlike)
+        .arg(otherOutOfTolerance)
+        .arg(percent(otherOutOfTolerance, other), 0, 'f', 2);
 }
 
 QStringList commonCharacters(const QString& packagesJson, qsizetype count, QString* error)

@@ -24,6 +24,7 @@ constexpr TColor kOutlineGrey = 0xD8D8D8;
 constexpr int kMissShownMs = 700;
 constexpr int kHintHalfPeriodMs = 300;
 constexpr int kHintFlashes = 3;
+constexpr double kTap = 3.0; // pixels
 
 QString trimmed(const QString& text)
 {
@@ -248,7 +249,8 @@ void PracticeMode::redraw()
 
 void PracticeMode::strokeDrawn(const Polyline& line)
 {
-    if (!m_session)
+    // A tap is no stroke: it is not counted against the learner.
+    if (!m_session || polylineLength(line) < kTap)
         return;
     const PracticeSession::Outcome out = m_session->submit(line);
     const int stroke = out.verdict.expected + 1;

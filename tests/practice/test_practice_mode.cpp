@@ -167,6 +167,8 @@ void TestPracticeMode::hintAfterThreeMisses()
 {
     start("三");
     auto* practiceBoard = static_cast<practice::PracticeBoard*>(board());
+    draw(board(), {{120, 24}, {121, 25}}); // a tap is not a stroke
+    QCOMPARE(m_tab->practice().session()->mistakes(), 0);
     drawDown(board());
     drawDown(board());
     QVERIFY(!practiceBoard->hintShown());

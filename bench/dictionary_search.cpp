@@ -1,6 +1,7 @@
 // Times the dictionary and sentence searches through the program's own query layer, and the same
 // statements on the same file in the same run through the sqlite3 command-line tool.
 // Usage: bench_dictionary_search [hanziku.mdb] [--runs N] [--synthetic] [--pragma "PRAGMA ..."]
+//   The English cases run the English tab's statement with the values it binds for the phrase.
 //   Without a file it uses hanziku.mdb of the program folder. --synthetic first writes a large made-up
 //   dictionary to the given file (for machines without the real database). --pragma runs a setting
 //   on the program's connection only, to try a lever; sqlite3 keeps its defaults.
@@ -9,6 +10,8 @@
 #include "database/connection.h"
 #include "database/query.h"
 #include "database/statements.h"
+#include "dictionary/english_ranking.h"
+#include "dictionary/lookups.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -161,6 +164,11 @@ bool writeSynthetic(const QString& file)
                 return false;
         }
         db.commit();
+        QString why;
+        if (!dictionary::writeEnglishIndex(db, {}, {}, &why)) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            return false;
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("synthetic"));
@@ -206,11 +214,19 @@ int main(int argc, char** argv)
     auto param = [](const char* name, const QString& value) { return Query::Params{{QString::fromLatin1(name), value}}; };
     const QString headword = QString::fromLatin1(sql::kHeadwordLookup);
     const QString english = QString::fromLatin1(sql::kEnglishLookup);
+    // The values the English tab binds for a phrase.
+    auto phrase = [](const char* text) {
+        const auto v = dictionary::englishLookupValues(QString::fromLatin1(text));
+        return Query::Params{{QStringLiteral("words"), v.words}, {QStringLiteral("part"), v.words},
+                             {QStringLiteral("core"), v.core}, {QStringLiteral("whole"), v.whole}};
+    };
     const QList<Case> cases{
-        {"headword, one character (中)", headword, param("words", QStringLiteral("中%"))},
-        {"headword, two characters (中国)", headword, param("words", QStringLiteral("中国%"))},
-        {"english, common word (water)", english, param("words", QStringLiteral("%water%"))},
-        {"english, rare word (penicillin)", english, param("words", QStringLiteral("%penicillin%"))},
+        {"headword, one character (中)", headword, headwordLookupValues(QStringLiteral("中"))},
+        {"headword, two characters (中国)", headword, headwordLookupValues(QStringLiteral("中国"))},
+        {"english, common word (water)", english, phrase("water")},
+        {"english, rare word (penicillin)", english, phrase("penicillin")},
+        {"english, two words (to go)", english, phrase("to go")},
+        {"english, two letters (go), a scan", english, phrase("go")},
         {"sentences, english word (tea)", QString::fromLatin1(sql::kSentenceSearchLine1) + QStringLiteral("\nenglish like :w1") +
                                               QString::fromLatin1(sql::kSentenceSearchOrder),
          param("w1", QStringLiteral("%tea%"))},

@@ -71,7 +71,7 @@ DailyWordsTab::DailyWordsTab(MainDatabase& db, QWidget* parent) : QWidget(parent
     m_grid->setGeometry(172, 0, 575, 395);
     m_grid->horizontalHeader()->setFont(fonts::sans(16));
     m_grid->setColumns({{QStringLiteral("word"), 107}, {QStringLiteral("pinyin"), 188}, {QStringLiteral("english"), 263}});
-    m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
+    m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::pinyin(16));
     m_grid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
 }
 

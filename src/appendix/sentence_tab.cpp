@@ -28,7 +28,7 @@ SentenceTab::SentenceTab(MainDatabase& db, QWidget* parent) : QWidget(parent), m
     m_grid->setGeometry(0, 40, 746, 355);
     m_grid->horizontalHeader()->setFont(fonts::sans(16));
     m_grid->setColumns({{QStringLiteral("sentence"), 160}, {QStringLiteral("pinyin"), 300}, {QStringLiteral("english"), 386}});
-    m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
+    m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::pinyin(16));
     m_grid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
 }
 

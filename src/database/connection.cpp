@@ -1,5 +1,7 @@
 #include "database/connection.h"
 
+#include "database/unicode_like.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,6 +45,12 @@ bool Connection::ensureOpen()
     // Map the file instead of copying pages through the page cache: the English search scans the
     // whole dictionary and spends a quarter of its time in those copies.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    // The searches ignore letter case for every letter, not only A-Z as SQLite's own LIKE does.
+    if (!installUnicodeLike(db)) {
+        m_lastError = QStringLiteral("cannot install the LIKE comparison");
+        db.close();
+        return false;
+    }
     return true;
 }
 

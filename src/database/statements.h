@@ -2,6 +2,7 @@
 
 // Every statement the program runs, in one place. Texts keep their original spelling and spacing;
 // only what SQLite needs differently is changed: len() is length(), and the "Y" literal is bound.
+// The English lookup alone has a new text: it ranks by senses (see below).
 
 namespace zixue::sql {
 
@@ -29,12 +30,25 @@ inline constexpr char kFindByStrokes[] =
 inline constexpr char kMarkedWords[] =
     "select words,pinyin,english from  zidian where words like :wname and biaozhi=:biaozhi order by id;";
 inline constexpr char kMarkedFlag[] = "Y";
-// zidian: headword prefix lookup
+// zidian: headword prefix lookup. :words is the text and "%"; :from and :to bound the same rows
+// (the text, and the text with its last character's code one higher), so that the index answers
+// though the connection's LIKE is not the engine's own.
 inline constexpr char kHeadwordLookup[] =
-    "select words,english,pinyin from zidian where words like :words order by id;";
-// zidian: English lookup, shortest meaning first
+    "select words,english,pinyin from zidian where words like :words and words >= :from and words < :to order by id;";
+// zidian: English lookup. The rows are every entry whose English contains the phrase (:words and
+// :part are both "%phrase%"), found through the trigram index. The order looks at the senses that
+// contain the phrase. First the entries where one of their first three senses is the phrase itself
+// (the same core as :core: no "to", "a", "the" or parenthesised notes), then those where a later
+// sense is, then those where the phrase stands as whole words in a sense (:whole is
+// "% phrase words %"), then the rest, entries where the phrase only spans two senses last. Within
+// each group the commoner headword comes first (senses.rank), then the shorter matching sense,
+// then the dictionary order.
 inline constexpr char kEnglishLookup[] =
-    "select words,english,pinyin from zidian where english like :words order by length(english),length(words);";
+    "select z.words,z.english,z.pinyin from zidian_english e join zidian z on z.id = e.rowid"
+    " where e.english like :words"
+    " order by coalesce((select min((case when s.core = :core then (case when s.position <= 3 then 0 else 1 end)"
+    " when s.spaced like :whole then 2 else 3 end) * 1000000000000 + s.rank * 1000000 + s.length)"
+    " from senses s where s.entry = z.id and s.sense like :part), 4000000000000), z.id;";
 // flword: daily words of a topic
 inline constexpr char kDailyWords[] =
     "select flag,xuhao,word,pinyin,english from  flword  where flag = :wflag order by xuhao";

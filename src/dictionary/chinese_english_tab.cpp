@@ -1,7 +1,7 @@
 #include "dictionary/chinese_english_tab.h"
 
-#include "database/statements.h"
-#include "dictionary/search_text.h"
+#include "dictionary/entry_tooltip.h"
+#include "dictionary/lookups.h"
 #include "services/fonts.h"
 #include "services/message_box.h"
 #include "shell/main_database.h"
@@ -38,7 +38,8 @@ ChineseEnglishTab::ChineseEnglishTab(MainDatabase& db, QWidget* parent) : QWidge
     m_entryGrid->setGeometry(258, 40, 486, 350);
     m_entryGrid->setColumns({{QStringLiteral("words"), 100}, {QStringLiteral("english"), 200}, {QStringLiteral("pinyin"), 160}});
     m_entryGrid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
-    m_entryGrid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
+    m_entryGrid->setColumnFont(QStringLiteral("pinyin"), fonts::pinyin(16));
+    new EntryToolTip(m_entryGrid);
 
     buildStrokeButtons();
 }
@@ -64,18 +65,16 @@ void ChineseEnglishTab::resetStrokeLookup()
 
 void ChineseEnglishTab::TntEdit2Change()
 {
-    const QString text = trimBlanks(m_edit->text());
-    if (text.isEmpty())
+    const LookupText lookup = headwordLookupText(m_edit->text());
+    if (!lookup.refusal.isEmpty()) {
+        MessageBox::information(lookup.refusal);
         return;
-    for (QChar c : text) {
-        if (c.unicode() < 127) {
-            MessageBox::information(QStringLiteral("Can not include english word!"));
-            return;
-        }
     }
+    if (lookup.text.isEmpty())
+        return;
     Query* query = m_db.query(4);
     // This lookup has no message of its own: the engine's text goes to the error box.
-    if (!query->run(QString::fromLatin1(sql::kHeadwordLookup), {{QStringLiteral("words"), text + QLatin1Char('%')}}))
+    if (!runHeadwordLookup(*query, lookup.text))
         MessageBox::error(query->errorText());
 }
 

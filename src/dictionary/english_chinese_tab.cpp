@@ -1,7 +1,8 @@
 #include "dictionary/english_chinese_tab.h"
 
 #include "database/statements.h"
-#include "dictionary/search_text.h"
+#include "dictionary/entry_tooltip.h"
+#include "dictionary/lookups.h"
 #include "services/fonts.h"
 #include "services/message_box.h"
 #include "shell/main_database.h"
@@ -33,22 +34,20 @@ EnglishChineseTab::EnglishChineseTab(MainDatabase& db, QWidget* parent) : QWidge
     m_grid->setGeometry(0, 40, 745, 355);
     m_grid->setColumns({{QStringLiteral("english"), 327}, {QStringLiteral("words"), 199}, {QStringLiteral("pinyin"), 218}});
     m_grid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
-    m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
+    m_grid->setColumnFont(QStringLiteral("pinyin"), fonts::pinyin(16));
+    new EntryToolTip(m_grid);
 }
 
 void EnglishChineseTab::RzButton14Click()
 {
-    const QString text = trimBlanks(m_edit->text());
-    if (text.isEmpty())
-        return;
-    if (text.contains(QLatin1Char('%'))) {
-        MessageBox::information(QStringLiteral("Can not include %!"));
+    const LookupText lookup = englishLookupText(m_edit->text());
+    if (!lookup.refusal.isEmpty()) {
+        MessageBox::information(lookup.refusal);
         return;
     }
-    const QString phrase = searchWords(text).join(QLatin1Char(' '));
-    // The box holds 8-bit text: what it cannot hold arrives as "?", as it always has.
-    const QString pattern = QString::fromLatin1((QLatin1Char('%') + phrase + QLatin1Char('%')).toLatin1());
-    if (!m_db.query(11)->run(QString::fromLatin1(sql::kEnglishLookup), {{QStringLiteral("words"), pattern}}))
+    if (lookup.text.isEmpty())
+        return;
+    if (!runEnglishLookup(*m_db.query(11), lookup.text))
         MessageBox::information(QString::fromLatin1(sql::kOpenDatabaseError));
 }
 

@@ -170,7 +170,7 @@ void TTntFormExercise::buildTable(QWidget* table)
     }
     const QPixmap speaker = loudspeakerPicture();
     const QPixmap arrow = markerPicture();
-    const QFont courier = fonts::mono(24, true);
+    const QFont courier = fonts::pinyin(24, true);
     for (int row = 0; row < kRows; ++row) {
         Row& r = m_rows[std::size_t(row)];
         const int top = kHeaderHeight + row * kRowHeight;

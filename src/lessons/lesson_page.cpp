@@ -85,7 +85,12 @@ public:
     void heading(const Bilingual& text, int x, bool bold)
     {
         const QFont cjk = fonts::cjk(16, bold);
-        TextLine* zh = edit(text.chinese, cjk, x, y);
+        const QStringList lines = wrapChinese(text.chinese, cjk, kContentWidth - x - 10);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            edit(lines.at(i), cjk, x, y);
+            y += 22;
+        }
+        TextLine* zh = edit(lines.back(), cjk, x, y);
         if (text.english.isEmpty()) {
             y += 26;
             return;
@@ -109,29 +114,42 @@ public:
         case ItemKind::Expression: {
             const int iconX = 24;
             const int x = iconX + 19;
-            const QFont py = fonts::mono(13);
-            edit(item.pinyin, py, x, y);
-            const int chineseY = y + 15;
-            TextLine* zh = edit(spaceUnderPinyin(item.chinese, item.pinyin, cjk, py), cjk, x, chineseY);
-            icon(iconX, chineseY + (zh->height() - 15) / 2, item.clips, item.folder);
-            const int englishY = chineseY + zh->height() - 2;
-            y = englishY + label(item.english, en, x, englishY, kContentWidth - x - 8)->height() + 14;
+            const QFont py = fonts::pinyin(13);
+            const QList<LinePair> lines = wrapSyllables(item.chinese, item.pinyin, cjk, py, kContentWidth - x - 12);
+            int bottom = y;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const int top = i == 0 ? y : bottom + 4;
+                edit(lines[i].pinyin, py, x, top);
+                TextLine* zh = edit(lines[i].chinese, cjk, x, top + 15);
+                if (i == 0)
+                    icon(iconX, zh->y() + (zh->height() - 15) / 2, item.clips, item.folder);
+                bottom = zh->y() + zh->height() - 2;
+            }
+            y = bottom + label(item.english, en, x, bottom, kContentWidth - x - 8)->height() + 14;
             break;
         }
         case ItemKind::Line: {
             const int iconX = 28;
             const int x = 47;
-            const QFont py = fonts::mono(13);
+            const QFont py = fonts::pinyin(13);
             const QString role = item.role.chinese + QStringLiteral("：");
-            const int roleWidth = QFontMetrics(cjk).horizontalAdvance(role);
-            edit(item.pinyin, py, x + roleWidth, y);
-            const int chineseY = y + 16;
-            TextLine* zh = edit(role + spaceUnderPinyin(item.chinese, item.pinyin, cjk, py), cjk, x, chineseY);
-            icon(iconX, chineseY + (zh->height() - 15) / 2, item.clips, item.folder);
-            const int englishY = chineseY + zh->height() - 2;
+            // Continuation lines stand under the first character after the role.
+            const int textX = x + QFontMetrics(cjk).horizontalAdvance(role);
+            const QList<LinePair> lines =
+                wrapSyllables(item.chinese, item.pinyin, cjk, py, kContentWidth - textX - 12);
+            int bottom = y;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const int top = i == 0 ? y : bottom + 4;
+                edit(lines[i].pinyin, py, textX, top);
+                TextLine* zh = i == 0 ? edit(role + lines[i].chinese, cjk, x, top + 16)
+                                      : edit(lines[i].chinese, cjk, textX, top + 16);
+                if (i == 0)
+                    icon(iconX, zh->y() + (zh->height() - 15) / 2, item.clips, item.folder);
+                bottom = zh->y() + zh->height() - 2;
+            }
             const QString english =
                 item.role.english.isEmpty() ? item.english : item.role.english + QStringLiteral(": ") + item.english;
-            y = englishY + label(english, en, x, englishY, kContentWidth - x - 8)->height() + 14;
+            y = bottom + label(english, en, x, bottom, kContentWidth - x - 8)->height() + 14;
             break;
         }
         case ItemKind::Direction:
@@ -150,7 +168,7 @@ public:
         case ItemKind::Word: {
             icon(columns.icon, y + 5, item.clips, item.folder);
             edit(item.chinese, cjk, columns.chinese, y);
-            edit(item.pinyin, fonts::mono(16), columns.pinyin, y + baselineOffset(cjk, fonts::mono(16), true));
+            edit(item.pinyin, fonts::pinyin(16), columns.pinyin, y + baselineOffset(cjk, fonts::pinyin(16), true));
             QLabel* meaning = label(item.english, en, columns.english, y + baselineOffset(cjk, en, false),
                                     kContentWidth - columns.english - 6);
             y += std::max(24, meaning->height() + 4);
@@ -166,7 +184,7 @@ public:
             const QString folder = item.folder;
             QObject::connect(digits, &ClickLabel::clicked, digits, [clips, folder] { playLessonItem(clips, folder); });
             edit(item.chinese, cjk, columns.numeral, y);
-            edit(item.pinyin, fonts::mono(16), columns.numberPinyin, y + baselineOffset(cjk, fonts::mono(16), true));
+            edit(item.pinyin, fonts::pinyin(16), columns.numberPinyin, y + baselineOffset(cjk, fonts::pinyin(16), true));
             y += 24;
             break;
         }
@@ -190,7 +208,7 @@ public:
     {
         RowColumns c;
         const QFontMetrics cjk(fonts::cjk(16));
-        const QFontMetrics py(fonts::mono(16));
+        const QFontMetrics py(fonts::pinyin(16));
         const QFontMetrics en(fonts::sans(16));
         int chinese = 0, pinyin = 0, digits = 0, numeral = 0;
         for (const LessonItem* item : flatItems(sections)) {

@@ -18,6 +18,9 @@
 #include <QPainterPath>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextLayout>
+
+#include <limits>
 
 namespace zixue::lessons {
 
@@ -27,7 +30,7 @@ TextLine::TextLine(const QString& objectName, const QString& text, const QFont& 
     setObjectName(objectName);
     setReadOnly(true);
     setFrame(false);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::NoFocus); // taken on a left press only, so a right press keeps the selection
     setContextMenuPolicy(Qt::NoContextMenu);
     setFont(font);
     setCursorPosition(0);
@@ -37,6 +40,13 @@ TextLine::TextLine(const QString& objectName, const QString& text, const QFont& 
     setPalette(pal);
     const QFontMetrics metrics(font);
     resize(metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
+}
+
+void TextLine::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
+    QLineEdit::mousePressEvent(event);
 }
 
 SpeakerIcon::SpeakerIcon(const QString& objectName, QWidget* parent) : QWidget(parent)
@@ -192,17 +202,9 @@ QTabWidget* makePageFrame(QWidget* page, int unit)
     pal.setColor(QPalette::Window, kGrey244);
     page->setPalette(pal);
 
-    auto* tabs = new QTabWidget(page);
-    tabs->setObjectName(QStringLiteral("RzPageControl1"));
+    auto* tabs = new PageControl(QStringLiteral("RzPageControl1"), page);
     tabs->setGeometry(0, 0, 592, 419);
-    tabs->tabBar()->setFont(fonts::sans(13));
-    tabs->setDocumentMode(false);
-    QString style = QStringLiteral("QTabBar::tab { height: 22px; padding: 0 10px; }"
-                                   "QTabBar::tab:hover { color: green; }");
-    if (unit >= 2) // coloured tabs
-        style += QStringLiteral("QTabBar::tab:first { background: #F6D8A8; } QTabBar::tab:middle { background: #CDE8B4; }"
-                                "QTabBar::tab:last { background: #C9D8F2; } QTabBar::tab:selected { font-weight: bold; }");
-    tabs->setStyleSheet(style);
+    tabs->colouredTabBar()->setColoured(unit >= 2);
     return tabs;
 }
 
@@ -213,21 +215,199 @@ int baselineOffset(const QFont& lineFont, const QFont& font, bool edit)
     return line - (edit ? 1 : 0) - QFontMetrics(font).ascent();
 }
 
+namespace {
+
+const QString kOpeningMarks = QStringLiteral("“‘（《〈「『【([{");
+
+bool isHan(QChar c) { return c.script() == QChar::Script_Han; }
+
+QString chopTrailingSpaces(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// The lines Qt's text layout makes of one paragraph, without the blanks at their ends.
+QStringList layoutLines(const QString& paragraph, const QFont& font, int width)
+{
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(chopTrailingSpaces(paragraph.mid(line.textStart(), line.textLength())));
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+int letterCount(const QString& line)
+{
+    int n = 0;
+    for (QChar c : line)
+        if (c.isLetterOrNumber())
+            ++n;
+    return n;
+}
+
+// Splits a text into units (a pinyin syllable, or one Han character) each with the marks and
+// blanks after it; opening marks and what precedes the first unit go with the next unit.
+QStringList syllablePieces(const QString& text, bool pinyin)
+{
+    auto startsUnit = [pinyin](QChar c) { return pinyin ? c.isLetter() : isHan(c); };
+    QStringList pieces;
+    QString pending;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!startsUnit(text.at(i))) {
+            pending.append(text.at(i++));
+            continue;
+        }
+        QString piece = pending;
+        pending.clear();
+        if (pinyin) {
+            while (i < text.size() && text.at(i).isLetter())
+                piece.append(text.at(i++));
+        } else {
+            piece.append(text.at(i++));
+        }
+        while (i < text.size() && !startsUnit(text.at(i)) && !kOpeningMarks.contains(text.at(i)))
+            piece.append(text.at(i++));
+        pieces.append(piece);
+    }
+    if (!pending.isEmpty()) {
+        if (pieces.isEmpty())
+            pieces.append(pending);
+        else
+            pieces.last().append(pending);
+    }
+    return pieces;
+}
+
+} // namespace
+
 QStringList wrapChinese(const QString& text, const QFont& font, int width)
 {
-    static const QString closing = QStringLiteral("，。、；：？！”’）》…,.;:?!)");
-    const QFontMetrics metrics(font);
+    const QFontMetricsF metrics(font);
+    const qreal hang = metrics.horizontalAdvance(QChar(0x3002)) / 2;
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QString line;
-        for (QChar c : paragraph) {
-            if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width && !closing.contains(c)) {
-                lines.append(line);
-                line.clear();
+        QStringList part = layoutLines(paragraph, font, width);
+        for (qsizetype i = 0; i + 1 < part.size(); ++i) {
+            // Belt and braces: an opening mark never ends a line.
+            while (part[i].size() > 1 && kOpeningMarks.contains(part[i].back())) {
+                part[i + 1].prepend(part[i].back());
+                part[i].chop(1);
             }
-            line.append(c);
         }
-        lines.append(line);
+        for (qsizetype i = 1; i < part.size(); ++i) {
+            if (letterCount(part[i]) != 1 || part[i - 1].isEmpty())
+                continue;
+            if (metrics.horizontalAdvance(part[i - 1] + part[i]) <= width + hang) {
+                part[i - 1] += part[i];
+                part.removeAt(i--);
+                continue;
+            }
+            // Too wide to hang: the last character before it comes down as its companion.
+            qsizetype cut = part[i - 1].size() - 1;
+            while (cut > 0 && !part[i - 1].at(cut).isLetterOrNumber())
+                --cut;
+            while (cut > 0 && kOpeningMarks.contains(part[i - 1].at(cut - 1)))
+                --cut;
+            if (cut <= 0)
+                continue;
+            part[i] = part[i - 1].mid(cut) + part[i];
+            part[i - 1] = chopTrailingSpaces(part[i - 1].left(cut));
+        }
+        lines += part;
+    }
+    return lines;
+}
+
+QList<LinePair> wrapSyllables(const QString& chinese, const QString& pinyin, const QFont& chineseFont,
+                              const QFont& pinyinFont, int width)
+{
+    const QStringList py = syllablePieces(pinyin, true);
+    const QStringList zh = syllablePieces(chinese, false);
+    QList<LinePair> lines;
+    if (py.size() != zh.size() || py.isEmpty()) {
+        const QStringList pyLines = layoutLines(pinyin, pinyinFont, width);
+        const QStringList zhLines = wrapChinese(chinese, chineseFont, width);
+        for (qsizetype i = 0; i < std::max(pyLines.size(), zhLines.size()); ++i)
+            lines.append({pyLines.value(i), zhLines.value(i)});
+        return lines;
+    }
+    const QFontMetricsF pm(pinyinFont);
+    const QFontMetricsF cm(chineseFont);
+    auto pairOf = [&](qsizetype from, qsizetype to) {
+        QString p, c;
+        for (qsizetype k = from; k < to; ++k) {
+            p += py.at(k);
+            c += zh.at(k);
+        }
+        p = chopTrailingSpaces(p);
+        c = chopTrailingSpaces(c);
+        return LinePair{p, spaceUnderPinyin(c, p, chineseFont, pinyinFont)};
+    };
+    auto widthOf = [&](const LinePair& pair) {
+        return std::max(pm.horizontalAdvance(pair.pinyin), cm.horizontalAdvance(pair.chinese));
+    };
+    auto endsWithMark = [&](qsizetype k) {
+        const QString piece = chopTrailingSpaces(py.at(k));
+        return !piece.isEmpty() && !piece.back().isLetter();
+    };
+    const qsizetype n = py.size();
+    // The fewest lines that hold the sentence, found greedily.
+    QList<qsizetype> ends;
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start + 1;
+        while (end < n && widthOf(pairOf(start, end + 1)) <= width)
+            ++end;
+        ends.append(end);
+        start = end;
+    }
+    if (ends.size() > 1) {
+        // Among the ways to fill that many lines, the one with the most even lines, breaking after
+        // a mark where it can (a break inside a clause costs as much as a line 40% empty).
+        const auto lineCount = ends.size();
+        const qreal inside = (0.4 * width) * (0.4 * width);
+        constexpr qreal kNone = std::numeric_limits<qreal>::max();
+        QList<QList<qreal>> cost(lineCount + 1, QList<qreal>(n + 1, kNone));
+        QList<QList<qsizetype>> from(lineCount + 1, QList<qsizetype>(n + 1, -1));
+        cost[0][0] = 0;
+        for (qsizetype l = 1; l <= lineCount; ++l) {
+            for (qsizetype j = 1; j <= n; ++j) {
+                for (qsizetype i = j - 1; i >= l - 1; --i) {
+                    const qreal lineWidth = widthOf(pairOf(i, j));
+                    if (lineWidth > width && j - i > 1)
+                        break;
+                    if (cost[l - 1][i] == kNone)
+                        continue;
+                    const qreal c = cost[l - 1][i] + (width - lineWidth) * (width - lineWidth) +
+                                    (j < n && !endsWithMark(j - 1) ? inside : 0);
+                    if (c < cost[l][j]) {
+                        cost[l][j] = c;
+                        from[l][j] = i;
+                    }
+                }
+            }
+        }
+        if (cost[lineCount][n] != kNone) {
+            ends.clear();
+            for (qsizetype l = lineCount, j = n; l > 0; j = from[l][j], --l)
+                ends.prepend(j);
+        }
+    }
+    qsizetype start = 0;
+    for (qsizetype end : ends) {
+        lines.append(pairOf(start, end));
+        start = end;
     }
     return lines;
 }

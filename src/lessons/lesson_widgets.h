@@ -16,12 +16,15 @@ class ScrollBox;
 namespace zixue::lessons {
 
 // Chinese or pinyin text that the learner can select but not change (borderless read-only edit,
-// focus by click only, no tab stop). Right clicks go to the page's popup menu.
+// focus by a left press only, no tab stop). Right clicks go to the page's popup menu.
 class TextLine final : public QLineEdit
 {
     Q_OBJECT
 public:
     TextLine(const QString& objectName, const QString& text, const QFont& font, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 // The small loudspeaker beside an audible item, drawn by the program so it stays crisp at any scale.
@@ -69,12 +72,27 @@ QTabWidget* makePageFrame(QWidget* page, int unit);
 // (a TextLine when edit is set, else a plain label).
 int baselineOffset(const QFont& lineFont, const QFont& font, bool edit);
 
-// Wraps a Chinese paragraph into lines no wider than width pixels (closing marks stay on their line).
 // A plain-text label on a lesson page; with a width it wraps to that width, else it fits its text.
 QLabel* makeTextLabel(const QString& objectName, const QString& text, const QFont& font, QWidget* parent, QPoint at,
                       int width = 0);
 
+// Wraps a Chinese paragraph into lines no wider than width pixels with Qt's text layout (so marks
+// follow the line-breaking rules: no opening mark at a line end, no closing mark at a line start).
+// A line holding a single character is not left after a line with room for it: the character joins
+// that line when its marks may hang half a character into the margin, else it takes a companion.
 QStringList wrapChinese(const QString& text, const QFont& font, int width);
+
+// One line of pinyin and the Chinese under it.
+struct LinePair {
+    QString pinyin;
+    QString chinese; // spaced so that each character stands under its syllable
+};
+// Breaks a sentence into line pairs no wider than width pixels, at syllable boundaries: each
+// character stays with its syllable, marks with the syllable before them (opening marks with the
+// one after), and a break after a mark is preferred when it leaves the line well filled. When the
+// counts of characters and syllables differ, both texts are wrapped on their own.
+QList<LinePair> wrapSyllables(const QString& chinese, const QString& pinyin, const QFont& chineseFont,
+                              const QFont& pinyinFont, int width);
 // Spaces the Chinese characters so that each stands under its pinyin syllable in the pinyin font.
 // Non-Han characters follow the character before them. Returns the text unchanged when the counts
 // of characters and syllables differ.

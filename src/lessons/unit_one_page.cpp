@@ -211,7 +211,7 @@ TTntForm01::TTntForm01(QWidget* parent) : QWidget(parent)
                 const QString marked = text(t, "pinyin");
                 const int x = kLeft + 14;
                 auto* syllable = new ClickLabel(QStringLiteral("TntLabel_tone%1").arg(++n), marked, content);
-                syllable->setFont(fonts::mono(16, true));
+                syllable->setFont(fonts::pinyin(16, true));
                 syllable->setContextMenuPolicy(Qt::NoContextMenu);
                 syllable->adjustSize();
                 syllable->move(x, s.y + baselineOffset(fonts::cjk(16), syllable->font(), false));

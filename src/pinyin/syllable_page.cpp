@@ -5,6 +5,7 @@
 #include "services/procedures.h"
 #include "shell/click_label.h"
 #include "shell/widgets.h"
+#include "tones/tone_practice_page.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -105,7 +106,7 @@ SyllablePage::SyllablePage(QChar letter, QWidget* parent)
     QPalette caption = content->palette();
     caption.setColor(QPalette::WindowText, kActiveCaption);
     caption.setColor(QPalette::Text, kActiveCaption);
-    const QFont syllableFont = fonts::mono(24, true);
+    const QFont syllableFont = fonts::pinyin(24, true);
     int number = 0;
     int rows = 0;
     for (const ToneSyllable& s : SyllableInventory::instance().page(letter)) {
@@ -165,6 +166,17 @@ SyllablePage::SyllablePage(QChar letter, QWidget* parent)
         connect(m_item, &QAction::triggered, this, &SyllablePage::PoP1Click);
         break;
     }
+    // Beyond the spelling option: practise the tone of the syllable right-clicked.
+    m_menu->addSeparator();
+    m_practiceItem = m_menu->addAction(QStringLiteral("Tone practice"));
+    m_practiceItem->setObjectName(QStringLiteral("tonePracticeItem"));
+    connect(m_practiceItem, &QAction::triggered, this, [this] {
+        const QList<ToneSyllable> syllables = SyllableInventory::instance().page(m_letter);
+        const QString clip = !m_menuClip.isEmpty() ? m_menuClip : syllables.isEmpty() ? QString() : syllables.first().clip;
+        if (!clip.isEmpty())
+            tones::openTonePractice(clip);
+    });
+
     // Page d opens its menu on a right-click anywhere on the page, the others on their scroll box;
     // the labels pass the click on to whichever holds it.
     QWidget* holder = m_kind.option == SyllablePageKind::Option::PageItem ? static_cast<QWidget*>(this)
@@ -182,7 +194,22 @@ void SyllablePage::PoP1Click()
         m_checkBox->setChecked(m_item->isChecked());
 }
 
-void SyllablePage::popUp() { m_menu->popup(QCursor::pos()); }
+void SyllablePage::popUp()
+{
+    // The syllable under the pointer, if any, is the one to practise.
+    m_menuClip.clear();
+    QString marked;
+    if (QWidget* content = m_scrollBox->widget()) {
+        if (auto* label = qobject_cast<ClickLabel*>(content->childAt(content->mapFromGlobal(QCursor::pos())))) {
+            marked = label->text();
+            if (const ToneSyllable* s = SyllableInventory::instance().byMarked(marked))
+                m_menuClip = s->clip;
+        }
+    }
+    m_practiceItem->setText(m_menuClip.isEmpty() ? QStringLiteral("Tone practice")
+                                                 : QStringLiteral("Tone practice: ") + marked);
+    m_menu->popup(QCursor::pos());
+}
 
 void SyllablePage::playSyllable(const ToneSyllable& syllable)
 {

@@ -59,6 +59,8 @@ private:
     QScrollArea* m_scrollBox = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_item = nullptr;
+    QAction* m_practiceItem = nullptr;
+    QString m_menuClip; // the syllable the menu was opened on
     QCheckBox* m_checkBox = nullptr;
 };
 

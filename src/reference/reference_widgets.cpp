@@ -8,6 +8,7 @@
 #include "services/fonts.h"
 #include "strokes/stroke_record.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -86,16 +87,48 @@ QImage shapeThumbnail(const QStringList& records, const QList<int>& marked, QSiz
     return image;
 }
 
+QHash<QString, QStringList> builtInShapeOutlines()
+{
+    static const QHash<QString, QStringList> outlines = [] {
+        QHash<QString, QStringList> shapes;
+        QFile file(QStringLiteral(":/reference/shape-pictures.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return shapes;
+        // key, stroke number, outline; the lines come in drawing order.
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 3)
+                shapes[QString::fromUtf8(fields[0])].append(QString::fromLatin1(fields[2]));
+        }
+        return shapes;
+    }();
+    return outlines;
+}
+
 bool drawShapePictures(Connection& connection, const QHash<QString, QLabel*>& pictures)
 {
-    const QHash<QString, QStringList> records = readShapeRecords(connection);
-    if (records.isEmpty())
-        return false;
+    QHash<QString, QStringList> records = builtInShapeOutlines();
+    bool complete = true;
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+        complete = complete && records.contains(it.key());
+    if (!complete) {
+        // Built without the outline package: the database has the shapes.
+        const QHash<QString, QStringList> stored = readShapeRecords(connection);
+        if (stored.isEmpty())
+            return false;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            if (!records.contains(it.key()))
+                records.insert(it.key(), it.value());
+    }
     const reference::Content& content = reference::builtIn();
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
         const reference::ShapeSource* source = content.shape(it.key());
-        it.value()->setPixmap(QPixmap::fromImage(
-            shapeThumbnail(records.value(it.key()), source ? source->marked : QList<int>{}, it.value()->size())));
+        // Drawn at the screen's pixel ratio, so the outlines stay sharp on a high-resolution screen.
+        const qreal ratio = it.value()->devicePixelRatioF();
+        QImage image = shapeThumbnail(records.value(it.key()), source ? source->marked : QList<int>{},
+                                      (QSizeF(it.value()->size()) * ratio).toSize());
+        image.setDevicePixelRatio(ratio);
+        it.value()->setPixmap(QPixmap::fromImage(image));
     }
     return true;
 }

@@ -20,11 +20,16 @@ QLabel* makeHeader(const QString& objectName, const QString& caption, QWidget* p
 // connection; empty when the database cannot be read (the pictures then stay blank).
 QHash<QString, QStringList> readShapeRecords(Connection& connection);
 
+// The outlines of the small pictures compiled into the program (built from the outline package with
+// the code), by key, in drawing order; empty when the program was built without them.
+QHash<QString, QStringList> builtInShapeOutlines();
+
 // A small picture of a shape: its outlines, black (marked strokes red, 1-based), on the light ground.
 QImage shapeThumbnail(const QStringList& records, const QList<int>& marked, QSize size);
 
-// Draws the shape picture of every label (by shape key) from table wordbp. False when the
-// database could not be read, so a later show can try again.
+// Draws the shape picture of every label (by shape key) from the outlines compiled in, or from
+// table wordbp for shapes they lack. False when that database could not be read, so a later show
+// can try again.
 bool drawShapePictures(Connection& connection, const QHash<QString, QLabel*>& pictures);
 
 } // namespace zixue

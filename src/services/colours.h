@@ -32,5 +32,8 @@ inline const QColor kInactiveCaptionText{67, 78, 84};
 inline const QColor kInactiveCaption{191, 205, 219};
 inline const QColor kGrey244{244, 244, 244};
 inline const QColor kWindow{255, 255, 255};
+inline const QColor kHotLight{0, 102, 204};
+inline const QColor kHotTrackFill{229, 243, 255};
+inline const QColor kHotTrackGreen{0, 128, 0};
 
 } // namespace zixue

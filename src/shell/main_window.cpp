@@ -20,6 +20,7 @@
 #include "shell/page_host.h"
 #include "shell/widgets.h"
 #include "strokes/picture.h"
+#include "tones/tone_practice_page.h"
 #include "writing/writing_tab.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ QStringList alphabetPageNames()
     for (QChar letter : kAlphabetLetters)
         names.append(QStringLiteral("TntFormw") + letter.toLower());
     names.append(QStringLiteral("TntFormExercise"));
+    names.append(QStringLiteral("TntFormTones"));
     return names;
 }
 
@@ -83,6 +85,11 @@ QWidget* createAlphabetModulePage(const QString& name)
 {
     if (name == QLatin1String("TntFormExercise"))
         return exercise::createExercisePage();
+    if (name == QLatin1String("TntFormTones")) {
+        auto* page = new tones::TonePracticePage;
+        page->hide();
+        return page;
+    }
     return pinyin::createPinyinPage(name);
 }
 
@@ -107,6 +114,7 @@ QStringList alphabetTreeCaptions()
     for (QChar letter : kAlphabetLetters)
         captions.append(QString(letter));
     captions.append(QStringLiteral("Exercise"));
+    captions.append(QStringLiteral("Tone practice"));
     return captions;
 }
 
@@ -195,6 +203,7 @@ TMainApp::TMainApp(QWidget* parent) : QWidget(parent)
     m_alphabetTree->setGeometry(3, 2, 134, 415);
     m_alphabetPages = new PageHost(m_panel5, {140, 2}, alphabetPageNames(), &createAlphabetModulePage, this);
     connect(m_alphabetTree, &NavigationTree::chosen, this, &TMainApp::TntTreeView2Change);
+    tones::setTonePracticeOpener([this](const QString& clip) { openTonePractice(clip); });
 
     m_wheelRouter = new WheelRouter(this);
     QList<QAbstractItemView*> grids;
@@ -209,16 +218,28 @@ TMainApp::TMainApp(QWidget* parent) : QWidget(parent)
 
 TMainApp::~TMainApp()
 {
+    tones::setTonePracticeOpener({});
     qApp->removeEventFilter(m_wheelRouter);
+}
+
+void TMainApp::openTonePractice(const QString& clip)
+{
+    // Through the tree, so its selection and the page shown agree as after a click.
+    const QString caption = alphabetTreeCaptions().constLast();
+    const auto items = m_alphabetTree->findItems(caption, Qt::MatchExactly);
+    if (items.isEmpty())
+        return;
+    m_alphabetTree->setCurrentItem(items.first());
+    if (m_alphabetTree->selectedCaption() != caption)
+        return;
+    if (auto* page = qobject_cast<tones::TonePracticePage*>(m_alphabetPages->page(QStringLiteral("TntFormTones"))))
+        page->setSyllable(clip);
 }
 
 QTabWidget* TMainApp::makePageControl(const QString& name, QFrame* panel, QSize size)
 {
-    auto* control = new QTabWidget(panel);
-    control->setObjectName(name);
+    auto* control = new PageControl(name, panel);
     control->setGeometry(0, 0, size.width(), size.height());
-    control->tabBar()->setFont(fonts::sans(13));
-    control->setDocumentMode(false);
     return control;
 }
 

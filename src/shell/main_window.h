@@ -47,6 +47,8 @@ public:
 
     // Docks the two start-up pages (done once, at the first paint).
     void dockStartPages();
+    // Shows the tone practice page on a syllable's clip ("p0024").
+    void openTonePractice(const QString& clip);
 
 public slots:
     void RzButton1Click();

@@ -5,31 +5,88 @@
 #include "services/fonts.h"
 #include "services/procedures.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSqlRecord>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+#include <optional>
 
 namespace zixue {
 namespace {
-class FontDelegate final : public QStyledItemDelegate
+// A grid cell: one line on a fixed baseline (a fallback font for Chinese inside English text would
+// otherwise push the line up or down), cut with "…" where it does not fit. A column may have a font
+// of its own.
+class CellDelegate final : public QStyledItemDelegate
 {
 public:
-    FontDelegate(QFont font, QObject* parent) : QStyledItemDelegate(parent), m_font(std::move(font)) {}
+    CellDelegate(std::optional<QFont> font, QObject* parent) : QStyledItemDelegate(parent), m_font(std::move(font)) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->font = m_font;
+        if (m_font)
+            option->font = *m_font;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect r = opt.rect.adjusted(3, 0, -3, 0);
+        const QFontMetrics metrics(opt.font);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        const int baseline = r.top() + (r.height() - metrics.height()) / 2 + metrics.ascent();
+        painter->drawText(QPoint(r.left(), baseline), metrics.elidedText(text, Qt::ElideRight, r.width()));
+        painter->restore();
     }
 
 private:
-    QFont m_font;
+    std::optional<QFont> m_font;
 };
+
+// Paints the item under the mouse highlighted, as a hot-tracking tree does.
+class HotTrackDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        if ((opt.state & QStyle::State_MouseOver) && !(opt.state & QStyle::State_Selected)) {
+            painter->fillRect(opt.rect, kHotTrackFill);
+            opt.palette.setColor(QPalette::Text, kHotLight);
+            opt.font.setUnderline(true);
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+};
+
+// Long texts wrap in a tooltip only when it is rich text.
+QString tooltipText(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
 
 // The row indicator of a data grid: a small arrow beside the current row instead of row numbers.
 class RowIndicator final : public QHeaderView
@@ -82,6 +139,28 @@ void HoverButton::setColor(const QColor& color)
     setPalette(pal);
 }
 
+void HoverButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const bool down = isDown() || isChecked();
+    p.fillRect(rect(), m_color);
+    // A raised bevel, sunk while pressed; the frame takes the active-caption colour under the mouse.
+    p.setPen(down ? m_color.darker(140) : m_color.lighter(125));
+    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+    p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+    p.setPen(down ? m_color.lighter(125) : m_color.darker(140));
+    p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
+    p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+    p.setPen(underMouse() && isEnabled() ? kActiveCaption.darker(130) : QColor(112, 112, 112));
+    p.drawRect(r);
+    if (down)
+        option.rect.translate(1, 1);
+    p.drawControl(QStyle::CE_PushButtonLabel, option);
+}
+
 void HoverButton::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_gate || m_gate())
@@ -103,6 +182,9 @@ DataGrid::DataGrid(const QString& objectName, Query* query, QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setItemDelegate(new CellDelegate(std::nullopt, this));
     setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setFixedWidth(12);
@@ -159,7 +241,7 @@ void DataGrid::applyColumns()
 void DataGrid::setColumnFont(const QString& field, const QFont& font)
 {
     delete m_columnFonts.value(field);
-    m_columnFonts.insert(field, new FontDelegate(font, this));
+    m_columnFonts.insert(field, new CellDelegate(font, this));
     applyColumns();
 }
 
@@ -181,10 +263,40 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     emit doubleClicked();
 }
 
+QString DataGrid::rowText(int row) const
+{
+    QStringList parts;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (isColumnHidden(column))
+            continue;
+        const QString text = model()->data(model()->index(row, column)).toString().trimmed();
+        if (!text.isEmpty())
+            parts.append(text);
+    }
+    return parts.join(QStringLiteral("   "));
+}
+
+bool DataGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && model()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid())
+            QToolTip::showText(help->globalPos(), tooltipText(rowText(index.row())), viewport(), visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
 ScrollBox::ScrollBox(const QString& objectName, QWidget* parent) : QScrollArea(parent)
 {
     setObjectName(objectName);
-    setFocusPolicy(Qt::ClickFocus);
+    // Only a left press takes the focus (below): a right press must leave it where the selection is.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setBackgroundRole(QPalette::Base);
@@ -192,7 +304,7 @@ ScrollBox::ScrollBox(const QString& objectName, QWidget* parent) : QScrollArea(p
 
 bool ScrollBox::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         setFocus(Qt::MouseFocusReason);
     return QScrollArea::viewportEvent(event);
 }
@@ -213,6 +325,8 @@ NavigationTree::NavigationTree(const QString& objectName, const QStringList& cap
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true); // highlight the item under the mouse
+    viewport()->setAttribute(Qt::WA_Hover);
+    setItemDelegate(new HotTrackDelegate(this));
     setFont(fonts::sans(16));
     for (const QString& caption : captions)
         addTopLevelItem(new QTreeWidgetItem(QStringList{caption}));
@@ -234,6 +348,133 @@ QString NavigationTree::selectedCaption() const
 {
     const QList<QTreeWidgetItem*> items = selectedItems();
     return items.isEmpty() ? QString() : items.first()->text(0);
+}
+
+bool NavigationTree::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QRect r = visualRect(index);
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        const QString caption = index.data().toString();
+        const int room = std::min(r.right(), viewport()->width() - 1) - r.left() + 1;
+        if (index.isValid() && QFontMetrics(font()).horizontalAdvance(caption) + margin > room)
+            QToolTip::showText(help->globalPos(), caption, viewport(), r);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+ColouredTabBar::ColouredTabBar(QWidget* parent) : QTabBar(parent)
+{
+    setMouseTracking(true);
+    setFont(fonts::sans(13));
+    setElideMode(Qt::ElideRight);
+    setUsesScrollButtons(false);
+    setDrawBase(false);
+}
+
+void ColouredTabBar::setColoured(bool coloured)
+{
+    m_coloured = coloured;
+    update();
+}
+
+QColor ColouredTabBar::tabColour(int index) const
+{
+    if (!m_coloured)
+        return palette().color(QPalette::Button);
+    static const QColor colours[] = {{246, 216, 168}, {205, 232, 180}, {201, 216, 242}, {240, 200, 220}};
+    return colours[index % 4];
+}
+
+QSize ColouredTabBar::tabSizeHint(int index) const
+{
+    return {fontMetrics().horizontalAdvance(tabText(index)) + 22, 22};
+}
+
+QRect ColouredTabBar::captionRect(int index) const
+{
+    return tabRect(index).adjusted(8, 0, -8, 0);
+}
+
+bool ColouredTabBar::captionCut(int index) const
+{
+    return fontMetrics().horizontalAdvance(tabText(index)) > captionRect(index).width();
+}
+
+void ColouredTabBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor frame(130, 135, 144);
+    auto paintTab = [&](int i) {
+        const bool selected = i == currentIndex();
+        QRect r = tabRect(i);
+        if (!selected)
+            r.adjust(0, 2, 0, 0);
+        const QColor face = selected ? tabColour(i) : tabColour(i).darker(m_coloured ? 106 : 104);
+        p.fillRect(r.adjusted(0, 0, -1, 0), face);
+        p.setPen(frame);
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.drawLine(r.topLeft(), QPoint(r.right() - 1, r.top()));
+        p.drawLine(QPoint(r.right() - 1, r.top()), QPoint(r.right() - 1, r.bottom()));
+        if (!selected)
+            p.drawLine(QPoint(r.left(), r.bottom()), QPoint(r.right() - 1, r.bottom()));
+        if (i == m_hot)
+            p.fillRect(QRect(r.left() + 1, r.top() + 1, r.width() - 3, 3), kHotTrackGreen);
+        p.setPen(isTabEnabled(i) ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Disabled, QPalette::ButtonText));
+        const QRect text = captionRect(i).translated(0, selected ? 0 : 1);
+        p.drawText(text, Qt::AlignCenter, fontMetrics().elidedText(tabText(i), Qt::ElideRight, text.width()));
+    };
+    for (int i = 0; i < count(); ++i)
+        if (i != currentIndex())
+            paintTab(i);
+    if (currentIndex() >= 0)
+        paintTab(currentIndex());
+}
+
+void ColouredTabBar::setHot(int index)
+{
+    if (index == m_hot)
+        return;
+    m_hot = index;
+    update();
+}
+
+void ColouredTabBar::mouseMoveEvent(QMouseEvent* event)
+{
+    setHot(tabAt(event->position().toPoint()));
+    QTabBar::mouseMoveEvent(event);
+}
+
+void ColouredTabBar::leaveEvent(QEvent* event)
+{
+    setHot(-1);
+    QTabBar::leaveEvent(event);
+}
+
+bool ColouredTabBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = tabAt(help->pos());
+        if (index >= 0 && captionCut(index))
+            QToolTip::showText(help->globalPos(), tabText(index), this, tabRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTabBar::event(event);
+}
+
+PageControl::PageControl(const QString& objectName, QWidget* parent) : QTabWidget(parent), m_bar(new ColouredTabBar(this))
+{
+    setObjectName(objectName);
+    setTabBar(m_bar);
+    setDocumentMode(false);
 }
 
 bool ChineseOnlyKeyFilter::isBlockedKey(const QString& text)

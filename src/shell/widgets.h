@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <functional>
@@ -25,6 +27,8 @@ public:
     void setHoverGate(std::function<bool()> gate) { m_gate = std::move(gate); }
 
 protected:
+    // A flat face in the button's colour (the platform style would shade it into a pale gradient).
+    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -34,7 +38,7 @@ private:
 };
 
 // Read-only grid bound to a query's rows; like a data-aware grid it always has a current row when
-// there are rows.
+// there are rows. Cells hold one line each, cut with "…"; the whole row shows as a tooltip.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -49,12 +53,15 @@ public:
     // The value of the selected column in the current row.
     QString currentValue() const;
     int currentRow() const;
+    // The whole text of a row: its shown columns in their order.
+    QString rowText(int row) const;
 
 signals:
     void doubleClicked();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyColumns();
@@ -77,7 +84,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 };
 
-// Flat, read-only navigation or topic list.
+// Flat, read-only navigation or topic list. The item under the mouse is highlighted, and a caption
+// too long for the tree shows whole as a tooltip.
 class NavigationTree : public QTreeWidget
 {
     Q_OBJECT
@@ -90,6 +98,51 @@ public:
 signals:
     // Selection changed or a node clicked: both run the same handler.
     void chosen();
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+};
+
+// Tab row of a page control: coloured tabs (when set) and the tab under the mouse hot-tracked
+// with a green bar; a caption cut short shows whole as a tooltip.
+class ColouredTabBar final : public QTabBar
+{
+    Q_OBJECT
+public:
+    explicit ColouredTabBar(QWidget* parent = nullptr);
+    void setColoured(bool coloured);
+    bool coloured() const { return m_coloured; }
+    int hotTab() const { return m_hot; }
+    // A tab's face colour.
+    QColor tabColour(int index) const;
+    // Whether a tab's caption is cut short.
+    bool captionCut(int index) const;
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void setHot(int index);
+    QRect captionRect(int index) const;
+
+    bool m_coloured = true;
+    int m_hot = -1;
+};
+
+// Tabbed page control with a ColouredTabBar, tabs 22 pixels high.
+class PageControl final : public QTabWidget
+{
+    Q_OBJECT
+public:
+    PageControl(const QString& objectName, QWidget* parent);
+    ColouredTabBar* colouredTabBar() const { return m_bar; }
+
+private:
+    ColouredTabBar* m_bar;
 };
 
 // Drops digits and Latin letters typed into a Chinese entry box; everything else passes.

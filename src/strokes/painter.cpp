@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <vector>
 
 namespace zixue {
 
@@ -49,6 +50,14 @@ public:
     Sweeper(Picture& target, const Picture& mask, TColor colour, const bool& enabled)
         : m_target(target), m_mask(mask), m_colour(colour), m_enabled(enabled)
     {
+    }
+
+    // On a fine raster the stroke is laid over whole cells as their column or row is uncovered,
+    // each cell once per call: a second pass or an overlapping sweep adds nothing.
+    void setFineLayer(QImage layer)
+    {
+        m_layer = std::move(layer);
+        m_done.assign(std::size_t(Picture::kSize) * Picture::kSize, false);
     }
 
     bool running() const { return m_enabled && !isQuitting(); }
@@ -101,6 +110,8 @@ private:
             return false;
         if (x < 0 || x >= Picture::kSize)
             return true;
+        if (running())
+            revealFine(int(x), y1, y2, true);
         for (qint64 y = std::max<qint64>(y1, 0); y <= std::min<qint64>(y2, Picture::kSize - 1); ++y)
             if (!pixel(int(x), int(y)))
                 return false;
@@ -113,6 +124,8 @@ private:
             return false;
         if (y < 0 || y >= Picture::kSize)
             return true;
+        if (running())
+            revealFine(int(y), x1, x2, false);
         for (qint64 x = std::max<qint64>(x1, 0); x <= std::min<qint64>(x2, Picture::kSize - 1); ++x)
             if (!pixel(int(x), int(y)))
                 return false;
@@ -131,10 +144,43 @@ private:
         return true;
     }
 
+    // The cells from..to along one column (vertical) or row at fixed; runs not yet laid.
+    void revealFine(int fixed, qint64 from, qint64 to, bool vertical)
+    {
+        if (m_layer.isNull())
+            return;
+        const int first = int(std::max<qint64>(from, 0));
+        const int last = int(std::min<qint64>(to, Picture::kSize - 1));
+        int run = -1;
+        for (int i = first; i <= last + 1; ++i) {
+            const bool open = i <= last && !m_done[cell(fixed, i, vertical)];
+            if (open && run < 0)
+                run = i;
+            if (!open && run >= 0) {
+                if (vertical)
+                    m_target.revealFine(m_layer, fixed, run, 1, i - run);
+                else
+                    m_target.revealFine(m_layer, run, fixed, i - run, 1);
+                run = -1;
+            }
+            if (open)
+                m_done[cell(fixed, i, vertical)] = true;
+        }
+    }
+
+    static std::size_t cell(int fixed, int along, bool vertical)
+    {
+        const int x = vertical ? fixed : along;
+        const int y = vertical ? along : fixed;
+        return std::size_t(y) * Picture::kSize + std::size_t(x);
+    }
+
     Picture& m_target;
     const Picture& m_mask;
     TColor m_colour;
     const bool& m_enabled;
+    QImage m_layer;
+    std::vector<bool> m_done;
 };
 
 } // namespace
@@ -147,6 +193,8 @@ PaintStatus PaintStroke(Picture& target, Picture& mask, const QString& record, i
         return PaintStatus::Malformed;
     step = std::max(step, 1);
     Sweeper sweeper(target, mask, colour, drawEnabled);
+    if (target.hasFine())
+        sweeper.setFineLayer(target.fineLayer(stroke->outline, colour, true));
     PaintStatus status = PaintStatus::Complete;
     for (int pass = 0; pass < stroke->passes && status == PaintStatus::Complete; ++pass) {
         drawMask(mask, stroke->outline);
@@ -177,6 +225,9 @@ PaintStatus FillStrokeOutline(Picture& target, const QString& record, TColor col
         p.setBrush(toQColor(colour));
         for (int pass = 0; pass < parts.size(); ++pass)
             p.drawPolygon(QPolygon(*outline), Qt::OddEvenFill);
+        // Once on the fine raster: antialiased edges darken when laid twice.
+        if (target.hasFine())
+            target.revealFine(target.fineLayer(*outline, colour, false), 0, 0, Picture::kSize, Picture::kSize);
     }
     target.update();
     return PaintStatus::Complete;

@@ -20,7 +20,7 @@ ReadingLabel::ReadingLabel(const QString& objectName, QWidget* parent) : QLabel(
     setObjectName(objectName);
     setToolTip(QStringLiteral("Click it to listen."));
     setCursor(Qt::PointingHandCursor);
-    setFont(fonts::mono(24, true));
+    setFont(fonts::pinyin(24, true));
 }
 
 void ReadingLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 
 namespace zixue {
 
@@ -36,7 +38,9 @@ TTntForm_writtingdemo::TTntForm_writtingdemo(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kInactiveCaptionText);
     pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::ButtonText, Qt::black);
+    // Captions black while enabled; a disabled button keeps the platform's grey, as on the tab.
+    pal.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     setPalette(pal);
 
     m_strokes = new Query(*m_connection, QStringLiteral("ADOQuery6"), this);
@@ -129,7 +133,28 @@ void TTntForm_writtingdemo::showCharacter(const QString& character)
         return;
     QGuiApplication::clipboard()->setText(character);
     window->show();
-    window->move(QCursor::pos());
+    const QPoint cursor = QCursor::pos();
+    window->move(placeAt(cursor, window->frameGeometry().size()));
+    // The window manager may report the frame's title bar only after the first show.
+    QTimer::singleShot(100, window, [window, cursor] {
+        if (window->isVisible())
+            window->move(placeAt(cursor, window->frameGeometry().size()));
+    });
+}
+
+QPoint TTntForm_writtingdemo::placeAt(QPoint cursor, QSize frame)
+{
+    // At the mouse where the window fits, else shifted just enough to stay inside the screen's
+    // available area (clear of panels and docks).
+    QScreen* screen = QGuiApplication::screenAt(cursor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return cursor;
+    const QRect area = screen->availableGeometry();
+    const int x = std::max(area.left(), std::min(cursor.x(), area.left() + area.width() - frame.width()));
+    const int y = std::max(area.top(), std::min(cursor.y(), area.top() + area.height() - frame.height()));
+    return {x, y};
 }
 
 void TTntForm_writtingdemo::showEvent(QShowEvent* event)

@@ -28,8 +28,11 @@ public:
     // The one window of the run (null before it is created or after it is gone).
     static TTntForm_writtingdemo* instance();
     // The lesson pages' hand-over: the character on the clipboard, the window shown, then moved
-    // to the mouse cursor.
+    // to the mouse cursor (kept on the screen).
     static void showCharacter(const QString& character);
+    // Where a window frame of the given size goes for a cursor position: its top-left corner at
+    // the cursor, moved as little as needed to lie inside the screen's available area.
+    static QPoint placeAt(QPoint cursor, QSize frame);
 
     Picture* picture() const { return m_picture; }
     WritingDemo& demo() const { return *m_demo; }

@@ -86,7 +86,7 @@ WritingTab::WritingTab(MainDatabase& db, QWidget* parent) : QWidget(parent), m_d
     m_wordGrid->setColumns(
         {{QStringLiteral("words"), 60}, {QStringLiteral("english"), 250}, {QStringLiteral("pinyin"), 160}});
     m_wordGrid->setColumnFont(QStringLiteral("english"), fonts::mono(16));
-    m_wordGrid->setColumnFont(QStringLiteral("pinyin"), fonts::mono(16));
+    m_wordGrid->setColumnFont(QStringLiteral("pinyin"), fonts::pinyin(16));
     m_wordGrid->setGeometry(508, 214, 232, 172);
 
     WritingDemo::Parts parts;

@@ -1,13 +1,17 @@
 #include "dictionary/chinese_english_tab.h"
 #include "dictionary/english_chinese_tab.h"
+#include "dictionary/entry_tooltip.h"
 #include "services/message_box.h"
 #include "shell/main_database.h"
 #include "shell/widgets.h"
 #include "support/test_support.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTest>
+#include <QToolTip>
 
 using namespace zixue;
 using namespace zixue::test;
@@ -55,6 +59,8 @@ private slots:
     void englishSearch();
     void englishSearchRefusesPercentAndIgnoresBlanks();
     void englishSearchEnterAndFailure();
+    void englishSearchCommonFirstWithinGroups();
+    void wholeEntryAsRowToolTip();
 };
 
 void TestDictionaryTabs::headwordPrefixInIdOrder()
@@ -244,16 +250,19 @@ void TestDictionaryTabs::englishSearch_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("english");
-    QTest::newRow("shortest first") << QStringLiteral("tea")
-                                    << QStringList{"tea", "teacup", "green tea", "tea leaves", "black tea; red tea"};
+    // All equally common here: the phrase as a sense, then as whole words (shortest matching sense
+    // first), then inside other words.
+    QTest::newRow("sense, whole words, inside a word") << QStringLiteral("tea")
+                                    << QStringList{"tea", "black tea; red tea", "green tea", "tea leaves", "teacup"};
     QTest::newRow("blanks around") << QStringLiteral("   tea  ")
-                                   << QStringList{"tea", "teacup", "green tea", "tea leaves", "black tea; red tea"};
+                                   << QStringList{"tea", "black tea; red tea", "green tea", "tea leaves", "teacup"};
     QTest::newRow("part of a word") << QStringLiteral("eat") << QStringList{"to eat", "big; great", "the Great Wall"};
     QTest::newRow("case ignored") << QStringLiteral("GREAT WALL") << QStringList{"the Great Wall"};
     QTest::newRow("spaces squeezed") << QStringLiteral("green    tea") << QStringList{"green tea"};
     QTest::newRow("order kept") << QStringLiteral("tea green") << QStringList{};
     QTest::newRow("underscore is one character") << QStringLiteral("t_a") << QStringList{
-        "tea", "teacup", "green tea", "tea leaves", "black tea; red tea"};
+        "tea", "teacup", "black tea; red tea", "green tea", "tea leaves"};
+    QTest::newRow("across two senses") << QStringLiteral("big; great") << QStringList{"big; great"};
 }
 
 void TestDictionaryTabs::englishSearch()
@@ -312,6 +321,54 @@ void TestDictionaryTabs::englishSearchEnterAndFailure()
     tab.RzButton14Click();
     QCOMPARE(catcher.messages, QStringList{QStringLiteral("Open database error!")});
     QVERIFY(!db.query(11)->isOpen());
+}
+
+void TestDictionaryTabs::englishSearchCommonFirstWithinGroups()
+{
+    FixtureDatabase fixture(QStringLiteral(R"sql(
+INSERT INTO zidian (id, words, pinyin, english, biaozhi) VALUES
+  (1, '含水', 'hán shuǐ', 'water-bearing', ''),
+  (2, '浇', 'jiāo', 'to pour; to water (plants)', ''),
+  (3, '水', 'shuǐ', 'water; river', ''),
+  (4, '水', 'Shuǐ', 'surname Shui', ''),
+  (5, '海水', 'hǎi shuǐ', 'seawater; sea water', ''),
+  (6, '瀑布', 'pù bù', 'waterfall', ''),
+  (7, '溍', 'jìn', 'Water; name of a river', ''),
+  (8, '水路', 'shuǐ lù', 'waterway; the water route (by boat)', '');
+)sql"));
+    // 溍 has no frequency: it comes last among the entries whose sense is the word itself.
+    QVERIFY(indexEnglish(fixture.path(), {{QStringLiteral("含水"), 1}, {QStringLiteral("水"), 2}, {QStringLiteral("海水"), 3},
+                                          {QStringLiteral("瀑布"), 4}, {QStringLiteral("浇"), 5}, {QStringLiteral("水路"), 6}}));
+    MainDatabase db(nullptr);
+    EnglishChineseTab tab(db, nullptr);
+    tab.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("water"));
+    tab.RzButton14Click();
+    QCOMPARE(columnOf(db, 11, "words"), (QStringList{"水", "浇", "溍", "含水", "海水", "水路", "瀑布"}));
+}
+
+void TestDictionaryTabs::wholeEntryAsRowToolTip()
+{
+    FixtureDatabase fixture(kFixture);
+    MainDatabase db(nullptr);
+    EnglishChineseTab tab(db, nullptr);
+    tab.resize(748, 400);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    tab.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("red tea"));
+    tab.RzButton14Click();
+    auto* grid = tab.findChild<DataGrid*>(QStringLiteral("TntDBGrid8"));
+    auto* tip = grid->findChild<EntryToolTip*>();
+    QVERIFY(tip);
+    QCOMPARE(tip->textOf(0), QStringLiteral("<p style='white-space:pre'><b>红茶</b>&nbsp;&nbsp;hóng chá<br>black tea<br>red tea</p>"));
+    QCOMPARE(tip->textOf(1), QString());
+    // Hovering the row shows it; the columns keep their widths.
+    const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(QStringLiteral("<br>red tea")));
+    QCOMPARE(grid->columnWidth(db.query(11)->model()->record().indexOf(QStringLiteral("english"))), 327);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestDictionaryTabs)

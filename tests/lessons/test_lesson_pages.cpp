@@ -3,6 +3,7 @@
 #include "lessons/lesson_pages.h"
 #include "lessons/lesson_widgets.h"
 #include "lessons/unit_one_page.h"
+#include "services/fonts.h"
 #include "services/procedures.h"
 #include "shell/click_label.h"
 #include "shell/widgets.h"
@@ -96,9 +97,17 @@ private slots:
     void writeAndRead_data();
     void writeAndRead();
     void writeAndReadNeedsAFocusedEdit();
+    void rightPressKeepsTheSelection_data();
+    void rightPressKeepsTheSelection();
     void wheelScrollsFivePixels();
     void rightClickOpensThePopup();
     void textStandsUnderItsPinyin();
+    void longLinesWrapIntoLinePairs_data();
+    void longLinesWrapIntoLinePairs();
+    void nothingIsCutOnAnyPage();
+    void paragraphBreaks_data();
+    void paragraphBreaks();
+    void unitOneParagraphsBreakWell();
 };
 
 void TestLessonPages::pageFrame_data()
@@ -149,22 +158,19 @@ void TestLessonPages::pageFrame()
 
 void TestLessonPages::everyUnitGetsAPage()
 {
-    // Units not written yet show their catalogue title and nothing else.
+    // Each unit carries one icon per expression, line and word row, as the catalogue counts them.
+    const int icons[] = {0, 0, 28 + 18 + 62, 29 + 15 + 45, 12 + 14 + 20, 16 + 10 + 27, 12 + 10 + 31, 49 + 17 + 87,
+                         28 + 37 + 44, 18 + 55 + 96, 30 + 64 + 66, 39 + 66 + 51, 14 + 54 + 48, 19 + 43 + 70,
+                         8 + 28 + 36, 8 + 24 + 32, 20 + 19 + 82, 13 + 41 + 51, 60 + 52 + 89, 50 + 26 + 159,
+                         17 + 26 + 51};
     for (int unit = 1; unit <= 20; ++unit) {
         std::unique_ptr<QWidget> page(createLessonPage(QStringLiteral("TntForm%1").arg(unit, 2, 10, QLatin1Char('0'))));
         QVERIFY(page);
-        if (unit >= 4) {
-            QVERIFY(editWithText(page.get(), page->findChildren<QLineEdit*>().value(0)->text()));
-            QVERIFY(page->findChildren<SpeakerIcon*>().isEmpty());
-        }
+        if (unit >= 2)
+            QCOMPARE(page->findChildren<SpeakerIcon*>().size(), icons[unit]);
     }
     std::unique_ptr<QWidget> seven(createLessonPage("TntForm07"));
     QVERIFY(editWithText(seven.get(), QStringLiteral("第七单元:日期和时间")));
-    // Units 2 and 3 carry one icon per expression, line and word row.
-    std::unique_ptr<QWidget> two(createLessonPage("TntForm02"));
-    QCOMPARE(two->findChildren<SpeakerIcon*>().size(), 28 + 18 + 62);
-    std::unique_ptr<QWidget> three(createLessonPage("TntForm03"));
-    QCOMPARE(three->findChildren<SpeakerIcon*>().size(), 29 + 15 + 45);
 }
 
 void TestLessonPages::wordRowPlaysEachSyllableThenLowersTheFlag()
@@ -326,6 +332,53 @@ void TestLessonPages::writeAndReadNeedsAFocusedEdit()
     QVERIFY(!demo.isVisible());
 }
 
+void TestLessonPages::rightPressKeepsTheSelection_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("blank space") << "blank";
+    QTest::newRow("the English beside it") << "Hello!";
+    QTest::newRow("another text line") << "Nǐ Hǎo!";
+}
+
+void TestLessonPages::rightPressKeepsTheSelection()
+{
+    QFETCH(QString, where);
+    test::FixtureDatabase database;
+    test::MessageCatcher messages;
+    TTntForm_writtingdemo demo;
+    demo.hide();
+    LessonPage page(2, fixtureUnit());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QLineEdit* edit = editWithText(&page, QStringLiteral("你好！"));
+    QVERIFY(edit && edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
+    QVERIFY(edit->hasFocus());
+    edit->setSelection(0, 1);
+
+    QWidget* target = nullptr;
+    QPoint at;
+    if (where == QLatin1String("blank")) {
+        target = child<ScrollBox>(&page, "TntScrollBox4")->viewport();
+        at = QPoint(560, 380);
+    } else {
+        for (QLabel* label : page.findChildren<QLabel*>())
+            if (label->text() == where)
+                target = label;
+        if (!target)
+            target = editWithText(&page, where);
+        QVERIFY(target && target->isVisible());
+        at = QPoint(3, target->height() / 2);
+    }
+    QTest::mousePress(target, Qt::RightButton, {}, at);
+    QTest::mouseRelease(target, Qt::RightButton, {}, at);
+    QVERIFY(edit->hasFocus());
+    child<QAction>(&page, "WriteandRead1")->trigger();
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(demo.isVisible());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("你"));
+}
+
 void TestLessonPages::wheelScrollsFivePixels()
 {
     std::unique_ptr<QWidget> page(createLessonPage("TntForm02"));
@@ -375,6 +428,193 @@ void TestLessonPages::textStandsUnderItsPinyin()
     QVERIFY(spaced.indexOf(QStringLiteral("帮")) < spaced.indexOf(QStringLiteral("我")));
     // Counts that differ leave the text as it is.
     QCOMPARE(spaceUnderPinyin(QStringLiteral("你好"), QStringLiteral("Nǐ"), cjk, mono), QStringLiteral("你好"));
+}
+
+namespace {
+
+const QString kOpening = QStringLiteral("“‘（《");
+
+QStringList syllables(const QString& pinyin)
+{
+    QStringList out;
+    QString run;
+    for (QChar c : pinyin + QLatin1Char(' ')) {
+        if (c.isLetter()) {
+            run.append(c);
+        } else if (!run.isEmpty()) {
+            out.append(run);
+            run.clear();
+        }
+    }
+    return out;
+}
+
+// Checks one paragraph's lines: nothing lost, within the width (closing marks may hang half a
+// character), no opening mark at a line end, no lone character after a line with room for it.
+void checkParagraphLines(const QString& text, const QStringList& lines, const QFont& font, int width)
+{
+    const QFontMetricsF m(font);
+    const qreal hang = m.horizontalAdvance(QChar(0x3002)) / 2;
+    QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        QVERIFY2(m.horizontalAdvance(line) <= width + hang, qPrintable(line));
+        if (i + 1 < lines.size())
+            QVERIFY2(!kOpening.contains(line.back()), qPrintable(line));
+        int letters = 0;
+        for (QChar c : line)
+            letters += c.isLetterOrNumber();
+        if (i > 0 && letters == 1) {
+            QString bare = line;
+            while (!bare.isEmpty() && !bare.back().isLetterOrNumber())
+                bare.chop(1);
+            QVERIFY2(m.horizontalAdvance(lines.at(i - 1) + bare) > width, qPrintable(line));
+        }
+    }
+}
+
+} // namespace
+
+void TestLessonPages::longLinesWrapIntoLinePairs_data()
+{
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("pinyin");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("minLines");
+    // Unit 2's m008 and m009 beside the role 张华：, and a narrow column for a short line.
+    QTest::newRow("m008") << "是啊，毕业以后我们就没见过面。你一点也没变！"
+                          << "Shì A, Bì Yè Yǐ Hòu Wǒ Men Jiù Méi Jiàn Guo Miàn. Nǐ Yī Diǎn Yě Méi Biàn!" << 470 << 2;
+    QTest::newRow("m009") << "我去上海出差。你看，车马上就要开了。"
+                          << "Wǒ Qù Shàng Hǎi Chū Chāi. Nǐ Kàn, Chē Mǎ Shàng Jiù Yào Kāi Le." << 470 << 2;
+    QTest::newRow("narrow") << "请帮我……，好吗？" << "Qǐng Bāng Wǒ ......,Hǎo Ma?" << 90 << 3;
+    QTest::newRow("quoted") << "他说：“你好！”我说：“好。”" << "Tā Shuō: “Nǐ Hǎo!” Wǒ Shuō: “Hǎo.”" << 130 << 2;
+    QTest::newRow("fits") << "你好！" << "Nǐ Hǎo!" << 470 << 1;
+}
+
+void TestLessonPages::longLinesWrapIntoLinePairs()
+{
+    QFETCH(QString, chinese);
+    QFETCH(QString, pinyin);
+    QFETCH(int, width);
+    QFETCH(int, minLines);
+    const QFont cjk = fonts::cjk(16);
+    const QFont py = fonts::mono(13);
+    const QFontMetricsF cm(cjk);
+    const QFontMetricsF pm(py);
+    const QList<LinePair> lines = wrapSyllables(chinese, pinyin, cjk, py, width);
+    QVERIFY(lines.size() >= minLines);
+    QString allChinese;
+    QStringList allSyllables;
+    for (const LinePair& line : lines) {
+        allChinese += line.chinese;
+        allSyllables += syllables(line.pinyin);
+        QVERIFY2(pm.horizontalAdvance(line.pinyin) <= width, qPrintable(line.pinyin));
+        QVERIFY2(cm.horizontalAdvance(line.chinese) <= width, qPrintable(line.chinese));
+        // Marks stay with the syllable before them.
+        QVERIFY2(line.pinyin.front().isLetter() || kOpening.contains(line.pinyin.front()), qPrintable(line.pinyin));
+        QVERIFY2(!kOpening.contains(line.pinyin.back()), qPrintable(line.pinyin));
+        // Each character stands under its own syllable (the nearest one), on the same line.
+        QList<qreal> centres;
+        for (qsizetype a = 0; a < line.pinyin.size();) {
+            qsizetype b = a;
+            while (b < line.pinyin.size() && line.pinyin.at(b).isLetter())
+                ++b;
+            if (b > a)
+                centres.append(pm.horizontalAdvance(line.pinyin.left(a)) + pm.horizontalAdvance(line.pinyin.mid(a, b - a)) / 2);
+            a = std::max(a + 1, b);
+        }
+        QCOMPARE(hanCount(line.chinese), int(centres.size()));
+        int k = 0;
+        for (qsizetype i = 0; i < line.chinese.size(); ++i) {
+            if (line.chinese.at(i).script() != QChar::Script_Han)
+                continue;
+            const qreal centre = cm.horizontalAdvance(line.chinese.left(i)) + cm.horizontalAdvance(line.chinese.at(i)) / 2;
+            int nearest = 0;
+            for (int c = 1; c < centres.size(); ++c)
+                if (qAbs(centres.at(c) - centre) < qAbs(centres.at(nearest) - centre))
+                    nearest = c;
+            QVERIFY2(nearest == k, qPrintable(line.chinese + QStringLiteral(" / ") + line.pinyin));
+            ++k;
+        }
+    }
+    QCOMPARE(allChinese.remove(QLatin1Char(' ')), chinese);
+    QCOMPARE(allSyllables, syllables(pinyin));
+}
+
+void TestLessonPages::nothingIsCutOnAnyPage()
+{
+    for (int unit = 1; unit <= 20; ++unit) {
+        std::unique_ptr<QWidget> page(createLessonPage(QStringLiteral("TntForm%1").arg(unit, 2, 10, QLatin1Char('0'))));
+        for (ScrollBox* box : page->findChildren<ScrollBox*>()) {
+            QWidget* content = box->widget();
+            const int right = content->width(); // the box less its scroll bar
+            for (QLineEdit* edit : content->findChildren<QLineEdit*>()) {
+                const int end = edit->x() + 2 + QFontMetrics(edit->font()).horizontalAdvance(edit->text());
+                QVERIFY2(end <= right && edit->width() >= end - edit->x(),
+                         qPrintable(QStringLiteral("unit %1: %2").arg(unit).arg(edit->text())));
+            }
+            for (QLabel* label : content->findChildren<QLabel*>()) {
+                QVERIFY2(label->geometry().right() < right, qPrintable(label->text()));
+                if (label->wordWrap())
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+                else
+                    QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            }
+        }
+    }
+    // In unit 4 the long line w016 runs on over more line pairs; the role stands on the first only.
+    std::unique_ptr<QWidget> two(createLessonPage("TntForm04"));
+    QLineEdit* first = nullptr;
+    QLineEdit* last = nullptr;
+    for (QLineEdit* edit : two->findChildren<QLineEdit*>()) {
+        const QString text = edit->text().remove(QLatin1Char(' '));
+        if (text.startsWith(QStringLiteral("李文：小雨好！")))
+            first = edit;
+        if (text.endsWith(QStringLiteral("他的女儿。")))
+            last = edit;
+    }
+    QVERIFY(first && last && first != last);
+    QVERIFY(!last->text().contains(QStringLiteral("李文")));
+    QVERIFY(last->y() > first->y());
+    QVERIFY(last->x() > first->x()); // under the first character after the role
+}
+
+void TestLessonPages::paragraphBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fitting"); // the width is this text's, plus one pixel
+    QTest::newRow("opening quote at the end") << "一二三四五“六七”八。" << "一二三四五“";
+    QTest::newRow("closing marks after the last character") << "一二三四五六七八。”" << "一二三四五六七八";
+    QTest::newRow("one character over") << "一二三四五六七八九。" << "一二三四五六七八";
+    QTest::newRow("a full line") << "一二三四五六七八" << "一二三四五六七八";
+    QTest::newRow("Latin inside") << "声母是 m，韵母是 a，声调是第一声。" << "声母是 m，韵母是 a，";
+}
+
+void TestLessonPages::paragraphBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fitting);
+    const QFont cjk = fonts::cjk(16);
+    const int width = QFontMetrics(cjk).horizontalAdvance(fitting) + 1;
+    checkParagraphLines(text, wrapChinese(text, cjk, width), cjk, width);
+}
+
+void TestLessonPages::unitOneParagraphsBreakWell()
+{
+    QFile file(test::sourceDir() + QStringLiteral("/content/lessons/unit01.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject unit = QJsonDocument::fromJson(file.readAll()).object();
+    QStringList paragraphs;
+    for (const QJsonValue& p : unit.value("introduction").toObject().value("chinese").toArray())
+        paragraphs.append(p.toString());
+    for (const QJsonValue& section : unit.value("sections").toArray())
+        for (const QJsonValue& p : section.toObject().value("paragraphs").toArray())
+            paragraphs.append(p.toObject().value("chinese").toString());
+    QVERIFY(paragraphs.size() > 5);
+    const QFont cjk = fonts::cjk(16);
+    for (int width : {540, 400, 300})
+        for (const QString& paragraph : paragraphs)
+            checkParagraphLines(paragraph, wrapChinese(paragraph, cjk, width), cjk, width);
 }
 
 QTEST_MAIN(TestLessonPages)

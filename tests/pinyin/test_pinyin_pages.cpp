@@ -4,6 +4,7 @@
 #include "services/colours.h"
 #include "services/procedures.h"
 #include "shell/click_label.h"
+#include "shell/widgets.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -265,7 +266,9 @@ void TestPinyinPages::spellOptionPerPage()
     auto* page = qobject_cast<SyllablePage*>(widget.get());
     auto* menu = page->findChild<QMenu*>(QStringLiteral("TntPopupMenu1"));
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 1);
+    // The spelling item first; the tone practice item after a separator.
+    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions().last()->text(), QStringLiteral("Tone practice"));
     QAction* action = menu->actions().first();
     QCOMPARE(action->objectName(), item);
     QCOMPARE(action->text(), QStringLiteral("PoP"));
@@ -347,7 +350,7 @@ void TestPinyinPages::remarksAndScrollBoxes()
         }
         // Pages with handlers: a click gives the box the focus and a wheel notch moves it 5 pixels.
         const bool handlers = !QStringLiteral("aeow").contains(letter);
-        QCOMPARE(box->focusPolicy() != Qt::NoFocus, handlers);
+        QCOMPARE(qobject_cast<ScrollBox*>(box) != nullptr, handlers);
         if (handlers && box->verticalScrollBar()->maximum() > 10) {
             page->show();
             QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(590, 400));

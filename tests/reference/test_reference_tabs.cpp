@@ -1,4 +1,5 @@
 #include "reference/components_tab.h"
+#include "reference/reference_content.h"
 #include "reference/strokes_tab.h"
 #include "services/procedures.h"
 #include "shell/main_database.h"
@@ -106,6 +107,7 @@ private slots:
     void examplesHighlightTheirStrokes();
     void clickOnTheOtherTabEndsTheOlderAnimation();
     void picturesAreDrawnFromTheShapes();
+    void picturesShowWithoutTheDatabase();
     void wheelScrollsFivePixels();
 
 private:
@@ -256,7 +258,7 @@ void TestReferenceTabs::clickOnTheOtherTabEndsTheOlderAnimation()
 
 void TestReferenceTabs::picturesAreDrawnFromTheShapes()
 {
-    // Both tabs were shown with the fixture database: the pictures of shapes it holds are drawn.
+    // Both tabs were shown with the fixture database: their pictures are drawn.
     auto darkPixels = [](QLabel* label) {
         const QImage image = label->pixmap().toImage();
         int dark = 0;
@@ -271,8 +273,55 @@ void TestReferenceTabs::picturesAreDrawnFromTheShapes()
     QCOMPARE(heng->size(), QSize(25, 25));
     QVERIFY(darkPixels(heng) > 10);
     QVERIFY(darkPixels(variant) > darkPixels(heng)); // two strokes against one
-    // A shape missing from the database leaves its picture blank rather than failing.
-    QCOMPARE(darkPixels(child<QLabel>(m_components, QStringLiteral("TntImage_216"))), 0);
+    // The pictures are compiled in: a shape missing from the fixture is drawn all the same.
+    QVERIFY(darkPixels(child<QLabel>(m_components, QStringLiteral("TntImage_216"))) > 10);
+}
+
+void TestReferenceTabs::picturesShowWithoutTheDatabase()
+{
+    // Started from a folder without hanziku.mdb: every picture of both tabs is drawn, the picture-only
+    // component rows included, and nothing complains.
+    auto missing = FixtureDatabase::withoutFile();
+    MessageCatcher messages;
+    QWidget window;
+    auto* db = new MainDatabase(&window);
+    auto* strokes = new BasicStrokesTab(*db, &window);
+    auto* components = new ComponentsTab(*db, &window);
+    components->move(0, 420);
+    window.resize(700, 840);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QStringList blank;
+    int checked = 0;
+    auto check = [&](QWidget* tab, const QString& name) {
+        QLabel* label = child<QLabel>(tab, name);
+        const QImage image = label ? label->pixmap().toImage() : QImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        if (dark < 5)
+            blank.append(name);
+        ++checked;
+    };
+    const reference::Content& content = reference::builtIn();
+    for (const reference::StrokeRow& row : content.strokes)
+        check(strokes, row.picture);
+    int pictureOnlyRows = 0;
+    for (const reference::ComponentRow& row : content.components) {
+        bool captions = false;
+        for (const reference::ComponentForm& form : row.forms) {
+            if (form.isPicture())
+                check(components, form.picture);
+            captions = captions || !form.isPicture();
+        }
+        pictureOnlyRows += captions ? 0 : 1;
+    }
+    QCOMPARE(pictureOnlyRows, 9);
+    QVERIFY(checked > 37 + 9);
+    QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1Char(' '))));
+    QVERIFY(messages.messages.isEmpty());
 }
 
 void TestReferenceTabs::wheelScrollsFivePixels()

@@ -1,3 +1,4 @@
+#include "appendix/daily_words_tab.h"
 #include "services/colours.h"
 #include "shell/main_window.h"
 #include "shell/widgets.h"
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -50,6 +52,31 @@ void wheel(QWidget* target, int delta)
     QApplication::sendEvent(target, &event);
 }
 
+// Sixty daily words of the first topic, one with a long meaning, so the grid really scrolls.
+QString dailyWords()
+{
+    QString sql;
+    const QString flag = DailyWordsTab::topicCode(0);
+    for (int i = 0; i < 60; ++i) {
+        const QString english = i == 1   ? QStringLiteral("abbr. for 中国共产党中央委员会, Central Committee of the Communist "
+                                                           "Party of China, the party''s highest body between its congresses")
+                                : i == 2 ? QStringLiteral("word, a plain meaning")
+                                         : QStringLiteral("word %1").arg(i);
+        sql += QStringLiteral("INSERT INTO flword VALUES ('%1', %2, '中%2', 'zhōng', '%3');\n").arg(flag).arg(i).arg(english);
+    }
+    return sql;
+}
+
+// Shows the tooltip a help event at pos asks for and returns its text (empty when none).
+QString tooltipAt(QWidget* widget, QPoint pos)
+{
+    QToolTip::hideText();
+    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -70,6 +97,11 @@ private slots:
     void hoverColours();
     void wheelMovesFocusedGridOneRow();
     void scrollBoxClickAndWheel();
+    void wheelGoesToTheFocusedControl();
+    void gridCellsAreSingleLinesWithTooltips();
+    void treesHotTrackAndShowCutCaptions();
+    void tabsAreColouredAndHotTracked();
+    void buttonFacesRestSkyBlue();
     void chineseOnlyKeyFilter_data();
     void chineseOnlyKeyFilter();
     void helpOpensOnlyWhenPresent();
@@ -105,9 +137,10 @@ void TestMainWindow::layoutAndNames()
     for (const char* name : {"TntImage2", "TntImage6", "TntImage8"})
         QVERIFY(child<Picture>(w, name)->isHidden());
     auto* alphabet = child<QTreeWidget>(w, "TntTreeView2");
-    QCOMPARE(alphabet->topLevelItemCount(), 25);
+    QCOMPARE(alphabet->topLevelItemCount(), 26);
     QCOMPARE(alphabet->topLevelItem(0)->text(0), QStringLiteral("Pinyin"));
     QCOMPARE(alphabet->topLevelItem(24)->text(0), QStringLiteral("Exercise"));
+    QCOMPARE(alphabet->topLevelItem(25)->text(0), QStringLiteral("Tone practice"));
     QVERIFY(!alphabet->currentItem());
     QCOMPARE(child<QTreeWidget>(w, "TntTreeView1")->topLevelItem(10)->text(0),
              QStringLiteral("11:Repasting in the restaurant"));
@@ -335,6 +368,200 @@ void TestMainWindow::helpOpensOnlyWhenPresent()
     QTest::mouseClick(child<QPushButton>(w, "RzButton6"), Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened.first().endsWith("help.chm"));
+}
+
+void TestMainWindow::wheelGoesToTheFocusedControl()
+{
+    FixtureDatabase fixture(kRows + dailyWords());
+    MessageCatcher catcher;
+    TMainApp w;
+    w.FormShow();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(child<QPushButton>(w, "RzButton5"), Qt::LeftButton);
+    auto* tree = child<QTreeWidget>(w, "TntTreeView3");
+    auto* grid = child<QAbstractItemView>(w, "TntDBGrid6");
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+    QTRY_VERIFY(tree->hasFocus());
+    QCOMPARE(grid->model()->rowCount(), 60);
+    QVERIFY(grid->verticalScrollBar()->maximum() > 10);
+
+    // Over the unfocused grid the wheel moves neither its rows nor its view.
+    wheel(grid->viewport(), -120);
+    wheel(grid->viewport(), -360);
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    // Once focused, the grid moves one row per wheel event wherever the pointer is.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    QTRY_VERIFY(grid->hasFocus());
+    wheel(tree->viewport(), -120);
+    QCOMPARE(grid->currentIndex().row(), 1);
+
+    // A clicked scroll box scrolls with the pointer over the practice picture beside it.
+    QTest::mouseClick(child<QPushButton>(w, "RzButton2"), Qt::LeftButton);
+    child<QTabWidget>(w, "RzPageControl1")->setCurrentIndex(0);
+    auto* box = child<QScrollArea>(w, "TntScrollBox1");
+    box->widget()->resize(200, 2000);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(box->hasFocus());
+    const int start = box->verticalScrollBar()->value();
+    auto* picture = child<QWidget>(w, "TntImage5");
+    QVERIFY(picture->isVisible() && !box->isAncestorOf(picture));
+    wheel(picture, -120);
+    QCOMPARE(box->verticalScrollBar()->value(), start + 5);
+    wheel(picture, 120);
+    QCOMPARE(box->verticalScrollBar()->value(), start);
+}
+
+void TestMainWindow::gridCellsAreSingleLinesWithTooltips()
+{
+    FixtureDatabase fixture(kRows + dailyWords());
+    MessageCatcher catcher;
+    TMainApp w;
+    w.FormShow();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(child<QPushButton>(w, "RzButton5"), Qt::LeftButton);
+    auto* tree = child<QTreeWidget>(w, "TntTreeView3");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    auto* grid = child<QTableView>(w, "TntDBGrid6");
+    QCOMPARE(grid->model()->rowCount(), 60);
+
+    // The long meaning stays on one line of its 22-pixel row, cut at the column's edge.
+    const int english = grid->model()->columnCount() - 1;
+    const QRect cell = grid->visualRect(grid->model()->index(1, english));
+    QCOMPARE(grid->rowHeight(1), 22);
+    const QImage image = grid->viewport()->grab(cell).toImage();
+    int top = image.height(), bottom = -1, right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 110) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
+    QVERIFY2(bottom - top < 16, qPrintable(QStringLiteral("ink from %1 to %2").arg(top).arg(bottom)));
+    QVERIFY2(top >= 0 && bottom < image.height() - 1, qPrintable(QStringLiteral("ink from %1 to %2 of %3").arg(top).arg(bottom).arg(image.height()))); // not clipped
+    QVERIFY(right > image.width() - 30);              // runs to the edge, where "…" stands
+    // Chinese inside the English does not move the line off the row's baseline: "abbr" sits where
+    // "word" does in the next row.
+    auto baseline = [&](int row) {
+        const QImage start = grid->viewport()->grab(grid->visualRect(grid->model()->index(row, english))).toImage();
+        int last = -1;
+        for (int y = 0; y < start.height(); ++y)
+            for (int x = 0; x < 28; ++x)
+                if (qGray(start.pixel(x, y)) < 110)
+                    last = y;
+        return last;
+    };
+    QCOMPARE(baseline(1), baseline(2));
+
+    // Every grid shows the whole row as a tooltip.
+    const QString tip = tooltipAt(grid->viewport(), cell.center());
+    QVERIFY2(tip.contains(QStringLiteral("the party&#x27;s highest body between its congresses")) ||
+                 tip.contains(QStringLiteral("the party's highest body between its congresses")),
+             qPrintable(tip));
+    QVERIFY(tip.contains(QStringLiteral("中1")));
+    for (const char* name : {"TntDBGrid2", "TntDBGrid3", "TntDBGrid4", "TntDBGrid5", "TntDBGrid7", "TntDBGrid8"}) {
+        auto* other = child<QTableView>(w, QString::fromLatin1(name));
+        QVERIFY(!other->wordWrap());
+        QCOMPARE(other->textElideMode(), Qt::ElideRight);
+    }
+    auto* sentences = child<QTableView>(w, "TntDBGrid7");
+    QTest::mouseClick(child<QPushButton>(w, "RzButton5"), Qt::LeftButton);
+    child<QTabWidget>(w, "RzPageControl2")->setCurrentIndex(1);
+    QTRY_VERIFY(sentences->isVisible());
+    QVERIFY(tooltipAt(sentences->viewport(), sentences->visualRect(sentences->model()->index(0, 1)).center())
+                .contains(QStringLiteral("Goodbye")));
+}
+
+void TestMainWindow::treesHotTrackAndShowCutCaptions()
+{
+    auto fixture = FixtureDatabase::withoutFile();
+    MessageCatcher catcher;
+    TMainApp w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(child<QPushButton>(w, "RzButton3"), Qt::LeftButton);
+    auto* tree = child<QTreeWidget>(w, "TntTreeView1");
+    const QRect third = tree->visualItemRect(tree->topLevelItem(2));
+    const QRect fourth = tree->visualItemRect(tree->topLevelItem(3));
+    QTest::mouseMove(tree->viewport(), third.center());
+    QTRY_COMPARE(tree->viewport()->grab().toImage().pixelColor(third.left() + 1, third.top() + 1), kHotTrackFill);
+    QCOMPARE(tree->viewport()->grab().toImage().pixelColor(fourth.left() + 1, fourth.top() + 1), QColor(Qt::white));
+    QTest::mouseMove(tree->viewport(), fourth.center());
+    QTRY_COMPARE(tree->viewport()->grab().toImage().pixelColor(third.left() + 1, third.top() + 1), QColor(Qt::white));
+
+    // A caption cut short shows whole as a tooltip; one that fits shows none.
+    QCOMPARE(tooltipAt(tree->viewport(), third.center()), QStringLiteral("3:Appeal,acknowledgement,apology,blessing"));
+    QCOMPARE(tooltipAt(tree->viewport(), fourth.center()), QString());
+    QTest::mouseClick(child<QPushButton>(w, "RzButton5"), Qt::LeftButton);
+    auto* topics = child<QTreeWidget>(w, "TntTreeView3");
+    QCOMPARE(tooltipAt(topics->viewport(), topics->visualItemRect(topics->topLevelItem(1)).center()),
+             QStringLiteral("Names of Companies/Departments"));
+}
+
+void TestMainWindow::tabsAreColouredAndHotTracked()
+{
+    auto fixture = FixtureDatabase::withoutFile();
+    MessageCatcher catcher;
+    TMainApp w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char* name : {"RzPageControl1", "RzPageControl2", "RzPageControl3"}) {
+        auto* control = child<QTabWidget>(w, QString::fromLatin1(name));
+        QTest::mouseClick(child<QPushButton>(w, name == QByteArray("RzPageControl1") ? "RzButton2"
+                                                 : name == QByteArray("RzPageControl2") ? "RzButton5"
+                                                                                         : "RzButton4"),
+                          Qt::LeftButton);
+        QTabBar* bar = control->tabBar();
+        QCOMPARE(bar->tabRect(0).height(), 22);
+        const QRect first = bar->tabRect(0);
+        const QRect second = bar->tabRect(1);
+        QImage image = bar->grab().toImage();
+        // Coloured tabs: each tab's face has its own colour.
+        QVERIFY(image.pixelColor(first.left() + 4, first.bottom() - 3) != image.pixelColor(second.left() + 4, second.bottom() - 3));
+        QVERIFY(image.pixelColor(second.center().x(), second.top() + 4) != QColor(0, 128, 0));
+        // The tab under the mouse gets a green bar, and loses it when the mouse goes.
+        QTest::mouseMove(bar, second.center());
+        QTRY_VERIFY(bar->grab().toImage().pixelColor(second.center().x(), second.top() + 4) == QColor(0, 128, 0));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(bar, &leave);
+        QVERIFY(bar->grab().toImage().pixelColor(second.center().x(), second.top() + 4) != QColor(0, 128, 0));
+    }
+    // A caption cut short shows whole as a tooltip.
+    PageControl narrow(QStringLiteral("narrow"), nullptr);
+    narrow.resize(220, 100);
+    narrow.addTab(new QWidget, QStringLiteral("Chinese Characters Components"));
+    narrow.addTab(new QWidget, QStringLiteral("Chinese Characters Writting Demo"));
+    narrow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&narrow));
+    QTabBar* bar = narrow.tabBar();
+    QVERIFY(bar->tabRect(1).right() < 220);
+    QCOMPARE(tooltipAt(bar, bar->tabRect(1).center()), QStringLiteral("Chinese Characters Writting Demo"));
+    QTabBar* wide = child<QTabWidget>(w, "RzPageControl3")->tabBar();
+    QCOMPARE(tooltipAt(wide, wide->tabRect(0).center()), QString());
+}
+
+void TestMainWindow::buttonFacesRestSkyBlue()
+{
+    auto fixture = FixtureDatabase::withoutFile();
+    MessageCatcher catcher;
+    TMainApp w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int i = 1; i <= 6; ++i) {
+        auto* button = child<QPushButton>(w, QStringLiteral("RzButton%1").arg(i));
+        const QImage face = button->grab().toImage();
+        // Beside the caption, top and bottom of the face: one flat colour.
+        for (QPoint at : {QPoint(4, 4), QPoint(4, face.height() - 5), QPoint(face.width() / 2, 3),
+                          QPoint(face.width() / 2, face.height() - 4)})
+            QCOMPARE(face.pixelColor(at), kSkyBlue);
+    }
+    auto* button = child<HoverButton>(w, "RzButton1");
+    QTest::mouseMove(button, QPoint(10, 10));
+    QTRY_COMPARE(button->grab().toImage().pixelColor(4, 4), kGradientActiveCaption);
 }
 
 QTEST_MAIN(TestMainWindow)

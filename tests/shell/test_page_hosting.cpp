@@ -146,12 +146,16 @@ void TestPageHosting::keyboardChoiceRunsOnceAndKeepsStacking()
     QCOMPARE(pageInFront(w.panel5, QPoint(400, 200)), QStringLiteral("TntFormwa"));
     // Showing a page never moves it in the stacking order.
     QCOMPARE(stacking(w.panel5), (QStringList{"TntFormwpin", "TntFormwa", "TntFormwb"}));
+    // The last node is the tone practice page, after "Exercise".
     QTest::keyClick(w.alphabetTree, Qt::Key_End);
+    QCOMPARE(pageInFront(w.panel5, QPoint(400, 200)), QStringLiteral("TntFormTones"));
+    QTest::keyClick(w.alphabetTree, Qt::Key_Up);
     QCOMPARE(pageInFront(w.panel5, QPoint(400, 200)), QStringLiteral("TntFormExercise"));
     QTest::keyClick(w.alphabetTree, Qt::Key_Home);
     QCOMPARE(visiblePages(w.panel5), QStringList{QStringLiteral("TntFormwpin")});
     QCOMPARE(pageInFront(w.panel5, QPoint(400, 200)), QStringLiteral("TntFormwpin"));
-    QCOMPARE(stacking(w.panel5), (QStringList{"TntFormwpin", "TntFormwa", "TntFormwb", "TntFormExercise"}));
+    QCOMPARE(stacking(w.panel5),
+             (QStringList{"TntFormwpin", "TntFormwa", "TntFormwb", "TntFormTones", "TntFormExercise"}));
 }
 
 void TestPageHosting::dialogTreeByPosition()

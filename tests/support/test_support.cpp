@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "dictionary/english_ranking.h"
 #include "services/message_box.h"
 
 #include <QFile>
@@ -111,6 +112,28 @@ FixtureDatabase::FixtureDatabase(const QString& extraSql) : FixtureDatabase(NoFi
     QString error;
     if (!writeDatabase(path(), schemaSql() + QStringLiteral("\n") + extraSql, &error))
         qFatal("fixture database: %s", qPrintable(error));
+    if (!indexEnglish(path(), {}, &error))
+        qFatal("fixture database: %s", qPrintable(error));
+}
+
+bool indexEnglish(const QString& file, const QHash<QString, int>& ranks, QString* error)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ok = db.open();
+        const QStringList tables = ok ? db.tables() : QStringList();
+        // A fixture may have dropped the dictionary to make its lookups fail.
+        if (ok && tables.contains(QStringLiteral("zidian")) && tables.contains(QStringLiteral("senses")))
+            ok = dictionary::writeEnglishIndex(db, ranks, {}, error);
+        else if (!ok && error)
+            *error = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 FixtureDatabase::~FixtureDatabase() { QDir::setCurrent(m_previous); }

@@ -77,6 +77,9 @@ private:
     QString m_previous;
 };
 
+// Fills the senses table and the English index of a fixture file from its zidian rows, with the
+// given commonness ranks by headword (FixtureDatabase does it with none: all equally common).
+bool indexEnglish(const QString& file, const QHash<QString, int>& ranks, QString* error = nullptr);
 // Runs SQL text (several statements) on a new SQLite file; fails the test on error.
 bool writeDatabase(const QString& file, const QString& sqlText, QString* error = nullptr);
 // The project's schema text.

@@ -4,6 +4,7 @@
 #include "hanziku-build/pinyin_text.h"
 #include "hanziku-build/stroke_codes.h"
 #include "hanziku-build/sweeps.h"
+#include "pinyin/syllable_inventory.h"
 #include "strokes/painter.h"
 #include "strokes/picture.h"
 #include "strokes/stroke_record.h"
@@ -150,6 +151,38 @@ private slots:
         QFETCH(QString, numbered);
         QFETCH(QString, marked);
         QCOMPARE(markPinyin(numbered), marked);
+    }
+
+    void plainMeanings_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("form pair") << "abbr. for 中國共產黨|中国共产党[Zhong1 guo2 Gong4 chan3 dang3]"
+                                   << "abbr. for 中国共产党 [Zhōng guó Gòng chǎn dǎng]";
+        QTest::newRow("one form") << "variant of 略[lu:e4]" << "variant of 略 [lüè]";
+        QTest::newRow("pair without pinyin") << "see 萬|万" << "see 万";
+        QTest::newRow("measure word") << "CL:隻|只[zhi1]" << "measure word: 只 [zhī]";
+        QTest::newRow("several measure words") << "dream (CL:場|场[chang2],個|个[ge4])"
+                                               << "dream (measure word: 场 [cháng], 个 [gè])";
+        QTest::newRow("measure words spaced") << "CL:尊[zun1], 張|张[zhang1]" << "measure word: 尊 [zūn], 张 [zhāng]";
+        QTest::newRow("two references") << "used in 㘓哰|𪢌哰[lan2 lao2] and 萬|万[wan4]" << "used in 𪢌哰 [lán láo] and 万 [wàn]";
+        QTest::newRow("phrase with comma") << "see 人比人，氣死人|人比人，气死人[ren2 bi3 ren2 , qi4 si3 ren2]"
+                                           << "see 人比人，气死人 [rén bǐ rén, qì sǐ rén]";
+        QTest::newRow("broken u colon") << "abbr. to 七律[qi1 lu : 4]" << "abbr. to 七律 [qī lǜ]";
+        QTest::newRow("letters in forms") << "see 3C[san1 C]; 九價HPV疫苗|九价HPV疫苗[jiu3 jia4 HPV yi4 miao2]"
+                                          << "see 3C [sān C]; 九价HPV疫苗 [jiǔ jià HPV yì miáo]";
+        QTest::newRow("pronunciation note") << "who; also pr. [shui2]; Taiwan pr. [qi3lai2]" << "who; also pr. [shuí]; Taiwan pr. [qǐlái]";
+        QTest::newRow("Taiwanese reading kept") << "(from Taiwanese 假仙, Tai-lo pr. [ké-sian])"
+                                                << "(from Taiwanese 假仙, Tai-lo pr. [ké-sian])";
+        QTest::newRow("plain English kept") << "and/or; square brackets [ ]; fourth root (∜)"
+                                            << "and/or; square brackets [ ]; fourth root (∜)";
+    }
+    void plainMeanings()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, plain);
+        QCOMPARE(plainMeaning(source), plain);
+        QVERIFY(!hasReferenceMarkup(plain));
     }
 
     void dictionaryOrderPutsPrefixesFirst()
@@ -315,8 +348,36 @@ private slots:
             QCOMPARE(clips[0], clip);
         QCOMPARE(column(m_db, QStringLiteral("select zimu from pinyinE where pfile = ?"), {clips[0]}), QStringList{letter});
         QCOMPARE(column(m_db, QStringLiteral("select pinyin from pinyinE where pfile = ?"), {clips[0]}), QStringList{pinyin});
-        QCOMPARE(m_report.rows.value(QStringLiteral("wordpf")), 1210);
+        QCOMPARE(m_report.rows.value(QStringLiteral("wordpf")), 1210 + m_report.readingStandIns.size());
         QCOMPARE(m_report.rows.value(QStringLiteral("pinyinE")), 1210);
+    }
+
+    void standInClips_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("own clip") << "bā" << "bā";
+        QTest::newRow("light tone recorded") << "ma" << "ma";
+        QTest::newRow("light tone, first full tone") << "jia" << "jiā";
+        QTest::newRow("rising, falls back to first tone") << "ó" << "ō";
+        QTest::newRow("third, nearest is second") << "cǔ" << "cú";
+        QTest::newRow("first, nearest is falling") << "kāo" << "kào";
+        QTest::newRow("falling, nearest is first") << "chào" << "chāo";
+        QTest::newRow("standard form") << "shéi" << "shuí";
+        QTest::newRow("ei syllable") << "děi" << "běi";
+        QTest::newRow("syllabic m") << "m̀" << "mù";
+        QTest::newRow("syllabic ng") << "ňg" << "ěn";
+        QTest::newRow("e circumflex") << "ế" << "yé";
+        QTest::newRow("nearest initial") << "liǎ" << "diǎ";
+    }
+    void standInClips()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, spoken);
+        const zixue::pinyin::ToneSyllable* s = standInClip(reading);
+        QVERIFY(s);
+        QCOMPARE(s->marked, spoken);
+        QCOMPARE(zixue::pinyin::SyllableInventory::instance().byMarked(spoken)->clip, s->clip);
     }
 
     void dictionaryOrderForZhong()
@@ -336,12 +397,37 @@ private slots:
         // Pinyin inside cross-references is marked too.
         const QStringList lue = column(m_db, QStringLiteral("select english from zidian where words = ? and pinyin = ?"),
                                        {QStringLiteral("略"), QStringLiteral("lüè")});
-        QVERIFY2(lue.value(0).contains(QStringLiteral("variant of 略[lüè]")), qPrintable(lue.value(0)));
+        QVERIFY2(lue.value(0).contains(QStringLiteral("variant of 略 [lüè]")), qPrintable(lue.value(0)));
         // Everyday words are marked, rare ones and pure cross-references are not.
         const QString flag = QStringLiteral("select biaozhi from zidian where words = ?");
         QCOMPARE(column(m_db, flag, {QStringLiteral("中国")}), QStringList{QStringLiteral("Y")});
         QCOMPARE(column(m_db, flag, {QStringLiteral("中间")}), QStringList{QStringLiteral("Y")});
         QCOMPARE(column(m_db, flag, {QStringLiteral("中饱")}), QStringList{QString()});
+    }
+
+    void sensesForTheEnglishSearch()
+    {
+        // One row per sense, in the entry's order, with the forms the search compares.
+        const QString senses = QStringLiteral("select s.position || '|' || s.core || '|' || s.spaced from senses s join zidian z "
+                                              "on z.id = s.entry where z.words = ? and z.pinyin = ? collate binary order by s.position");
+        const QStringList zhong = column(m_db, senses, {QStringLiteral("中"), QStringLiteral("zhōng")});
+        QCOMPARE(zhong.mid(0, 2), (QStringList{"1|within| within ", "2|among| among "}));
+        QCOMPARE(zhong.size(), column(m_db, QStringLiteral("select english from zidian where words = ? and pinyin = ? collate binary"),
+                                      {QStringLiteral("中"), QStringLiteral("zhōng")})
+                                   .value(0)
+                                   .count(QLatin1Char(';')) + 1);
+        // The common word comes before the rare one; a name reading of a common character does not
+        // borrow its frequency.
+        const QString rank = QStringLiteral("select min(s.rank) from senses s join zidian z on z.id = s.entry where z.words = ? and z.pinyin = ? collate binary");
+        const int zhongguo = column(m_db, rank, {QStringLiteral("中国"), QStringLiteral("Zhōng guó")}).value(0).toInt();
+        const int zhongbao = column(m_db, rank, {QStringLiteral("中饱"), QStringLiteral("zhōng bǎo")}).value(0).toInt();
+        const int zhongName = column(m_db, rank, {QStringLiteral("中"), QStringLiteral("Zhōng")}).value(0).toInt();
+        QVERIFY2(zhongguo > 0 && zhongguo < zhongbao, qPrintable(QStringLiteral("%1 %2").arg(zhongguo).arg(zhongbao)));
+        QVERIFY(zhongName >= zhongbao);
+        // Every entry is in the English index.
+        QCOMPARE(column(m_db, QStringLiteral("select count(*) from zidian_english where english like ?"), {QStringLiteral("%china%")}),
+                 column(m_db, QStringLiteral("select count(*) from zidian where english like ?"), {QStringLiteral("%china%")}));
+        QVERIFY(m_report.rows.value(QStringLiteral("senses")) > m_report.rows.value(QStringLiteral("zidian")));
     }
 
     void sameInputsSameRows()

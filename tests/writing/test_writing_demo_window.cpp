@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace zixue;
@@ -35,6 +36,9 @@ private slots:
     void mainWindowAnimationsDoNotStopTheWindow();
     void windowDoesNotStopTheMainWindow();
     void speedsAreIndependent();
+    void staysInsideTheScreenNearTheMouse_data();
+    void staysInsideTheScreenNearTheMouse();
+    void disabledStepCaptionIsGrey();
 
 private:
     template <typename T> T* get(const char* name)
@@ -227,6 +231,66 @@ void TestWritingDemoWindow::speedsAreIndependent()
     tab.findChild<QRadioButton*>("RzRadioButton1")->click();
     QCOMPARE(m_window->demo().DemoSpeed, 6);
     QCOMPARE(tab.demo().DemoSpeed, 1);
+}
+
+void TestWritingDemoWindow::staysInsideTheScreenNearTheMouse_data()
+{
+    // Cursor as offsets from the available area's corners (negative: from the right or bottom).
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QPoint>("expected"); // -1: as far right / down as the window fits
+    QTest::newRow("room everywhere") << QPoint(100, 80) << QPoint(100, 80);
+    QTest::newRow("near the bottom") << QPoint(100, -35) << QPoint(100, -1);
+    QTest::newRow("near the right") << QPoint(-20, 80) << QPoint(-1, 80);
+    QTest::newRow("bottom right corner") << QPoint(-2, -2) << QPoint(-1, -1);
+}
+
+void TestWritingDemoWindow::staysInsideTheScreenNearTheMouse()
+{
+    QFETCH(QPoint, cursor);
+    QFETCH(QPoint, expected);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto onScreen = [&](QPoint p) {
+        return QPoint(p.x() < 0 ? area.right() + 1 + p.x() : area.left() + p.x(),
+                      p.y() < 0 ? area.bottom() + 1 + p.y() : area.top() + p.y());
+    };
+    QCursor::setPos(onScreen(cursor));
+    QCOMPARE(QCursor::pos(), onScreen(cursor));
+    TTntForm_writtingdemo::showCharacter("和");
+    QVERIFY(m_window->isVisible());
+    const QRect frame = m_window->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    const QPoint want(expected.x() == -1 ? area.right() + 1 - frame.width() : onScreen(cursor).x(),
+                      expected.y() == -1 ? area.bottom() + 1 - frame.height() : onScreen(cursor).y());
+    QCOMPARE(frame.topLeft(), want);
+    // A frame the window manager reports late is still kept inside.
+    QCOMPARE(TTntForm_writtingdemo::placeAt(area.bottomRight(), QSize(344, 325)),
+             QPoint(area.right() + 1 - 344, area.bottom() + 1 - 325));
+}
+
+void TestWritingDemoWindow::disabledStepCaptionIsGrey()
+{
+    // The step button is disabled while "Write" runs; its caption is then drawn grey, like the tab's.
+    QWidget host;
+    MainDatabase db(&host);
+    WritingTab tab(db, &host);
+    auto* step = get<QPushButton>("RzButton9");
+    TTntForm_writtingdemo::showCharacter("三");
+    int darkest = 255;
+    bool disabled = false;
+    PauseProbe pauses([&](int count) {
+        if (count != 10)
+            return;
+        disabled = !step->isEnabled();
+        const QImage face = step->grab().toImage();
+        for (int y = 3; y < face.height() - 3; ++y) // the caption, inside the frame
+            for (int x = 3; x < face.width() - 3; ++x)
+                darkest = std::min(darkest, qGray(face.pixel(x, y)));
+    });
+    QTest::mouseClick(get<QPushButton>("RzButton8"), Qt::LeftButton);
+    QVERIFY(disabled);
+    const QColor grey = tab.findChild<QPushButton*>("RzButton9")->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    QCOMPARE(step->palette().color(QPalette::Disabled, QPalette::ButtonText), grey);
+    QVERIFY2(darkest >= qGray(grey.rgb()) - 40, qPrintable(QString::number(darkest)));
 }
 
 QTEST_MAIN(TestWritingDemoWindow)

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace zixue::pinyin {
+struct ToneSyllable;
+}
+
 namespace zixue::hanziku {
 
 struct BuildOptions {
@@ -36,11 +40,14 @@ struct BuildReport {
     int heldOutStrokes = 0, heldOutStrokesClassified = 0, heldOutStrokesRight = 0;
     int heldOutCharacters = 0, heldOutCharactersClassified = 0, heldOutCharactersRight = 0;
     int charactersWithoutReading = 0;
-    QStringList readingsWithoutClip; // distinct readings of wordpy with no row in wordpf
+    QStringList readingsWithoutClip; // distinct readings of wordpy with no clip, not even a stand-in
+    QStringList readingStandIns;     // "reading=clip syllable" for readings outside the recorded set
     int readingOverrides = 0;
     int zidianEntries = 0;     // CC-CEDICT entries read
     int zidianMarked = 0;
     int zidianWithoutMeaning = 0;
+    int zidianMarkupBefore = 0; // entries whose meanings carry the source's reference markup
+    int zidianMarkupAfter = 0;  // the same after rewriting
     QStringList notes;
     QStringList timings;
 
@@ -49,6 +56,10 @@ struct BuildReport {
 
 // Builds the whole file; false with the reason on broken input (nothing is left at output then).
 bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* error);
+
+// The clip syllable that speaks a reading: its own, or for a reading outside the recorded set the
+// nearest recorded one; null when there is none.
+const pinyin::ToneSyllable* standInClip(const QString& reading);
 
 // Order of dictionary rows: every headword comes after the headwords that are its prefixes, and
 // otherwise the more frequent first. Input: headwords with their frequency; output: the

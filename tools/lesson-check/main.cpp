@@ -5,10 +5,13 @@
 //   lesson-check [--voices] [content/lessons]     (no folder: the content compiled into the program)
 //   lesson-check --clips "[Bù Kè Qi]"             (a clip list for a word row: toned syllables exactly,
 //                                                  light tones their light-tone clip, else the first tone)
+//   lesson-check --readings [content/lessons]      (every reading against the dictionary, one line per
+//                                                  fault; no folder: the source tree's lessons)
 #include "lessons/lesson_check.h"
 #include "pinyin/syllable_inventory.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSet>
 #include <QTextStream>
 
@@ -33,9 +36,26 @@ int main(int argc, char** argv)
         out << clips.join(QLatin1Char(';')) << '\n';
         return 0;
     }
+    if (!args.isEmpty() && args.first() == QLatin1String("--readings")) {
+        if (args.size() > 2) {
+            err << "usage: lesson-check --readings [lesson folder]\n";
+            return 2;
+        }
+        // The check is the script the test suite runs: the dictionary is an npm package of the source tree.
+        QProcess node;
+        node.setProcessChannelMode(QProcess::ForwardedChannels);
+        node.start(QStringLiteral(ZIXUE_NODE_PROGRAM),
+                   QStringList{QStringLiteral(ZIXUE_SOURCE_DIR "/tools/lesson-check/check-readings.mjs"),
+                               QStringLiteral(ZIXUE_SOURCE_DIR)} + args.mid(1));
+        if (!node.waitForFinished(-1) || node.exitStatus() != QProcess::NormalExit) {
+            err << "lesson-check: cannot run " << ZIXUE_NODE_PROGRAM << ": " << node.errorString() << '\n';
+            return 2;
+        }
+        return node.exitCode();
+    }
     const bool voices = args.removeAll(QStringLiteral("--voices")) > 0;
     if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')))) {
-        err << "usage: lesson-check [--voices] [lesson folder] | --clips PINYIN\n";
+        err << "usage: lesson-check [--voices] [lesson folder] | --clips PINYIN | --readings [lesson folder]\n";
         return 2;
     }
     QStringList errors;

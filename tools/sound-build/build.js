@@ -416,10 +416,12 @@ const SPELLING = {
   y: 'ㄧ', w: 'ㄨ',
   a: 'ㄚ', o: 'ㄛ', e: 'ㄜ', i: 'ㄧ', u: 'ㄨ', u1: 'ㄩ', ai: 'ㄞ', ui: 'ㄨㄟ', ao: 'ㄠ', ou: 'ㄡ',
   iu: 'ㄧㄡ', ie: 'ㄧㄝ', u1e: 'ㄩㄝ', er: 'ㄦ', an: 'ㄢ', en: 'ㄣ', in: 'ㄧㄣ', un: 'ㄨㄣ', u1n: 'ㄩㄣ',
-  ang: 'ㄤ', eng: 'ㄥ', ing: 'ㄧㄥ', ong: 'ㄨㄥ',
+  ang: 'ㄤ', eng: 'ㄥ', ing: 'ㄧㄥ',
 };
-// No recording of ei alone: hei1 without its h (the first 50 ms, measured on the loudness envelope).
-const SPELLING_DERIVED = { ei: ['ㄏㄟ', 0.05] };
+// Finals with no recording of their own: a recorded syllable without its h. ei is hei1 less its
+// first 50 ms (measured on the loudness envelope); ong is hong1 less its first 50 ms (Praat finds
+// the voice from 51 ms). The folder ㄨㄥ would say weng, with its glide.
+const SPELLING_DERIVED = { ei: ['ㄏㄟ', 0.05], ong: ['ㄏㄨㄥ', 0.05] };
 
 function readNames() {
   const file = path.join(__dirname, 'names.tsv');

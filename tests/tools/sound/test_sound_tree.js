@@ -92,11 +92,27 @@ test('the report lists every derived syllable and no missing clip', () => {
   const unrecorded = inventory.filter((r) => !fs.existsSync(
     path.join(voiceDir, pinyin.folderName(r.syllable, r.tone), '3.ogg'))).map((r) => `word/${r.clip}`);
   assert.equal(unrecorded.length, 69);
-  assert.deepEqual(report.derived.map((d) => d.clip).sort(), [...unrecorded, 'pinyin/ei'].sort());
+  assert.deepEqual(report.derived.map((d) => d.clip).sort(), [...unrecorded, 'pinyin/ei', 'pinyin/ong'].sort());
   assert.equal(report.folders.word.clips, 1210);
   assert.equal(report.folders.word.derived, 69);
   assert.deepEqual(report.glideFinals, { ui: 'wei', iu: 'you', ie: 'ye', u1e: 'yue', in: 'yin', un: 'wen',
-    u1n: 'yun', ing: 'ying', ong: 'weng' });
+    u1n: 'yun', ing: 'ying' });
+});
+
+test('the final ong is said alone: hōng without its h, not weng', async () => {
+  const word = (marked) => path.join(sound, 'word', `${inventory.find((r) => r.marked === marked).clip}.wma`);
+  const ongFile = path.join(sound, 'pinyin', 'ong.wma');
+  const [ong, hong, weng] = await Promise.all([ongFile, word('hōng'), word('wēng')].map((f) => measure.pitch(f)));
+  // The same voiced part as hōng from its middle to its end (the onset moves with the cut);
+  // another recording does not agree so closely (wēng is 9-10 Hz away).
+  const same = (a, b) => a.hz.length === 5 && b.hz.length === 5 && [2, 3, 4].every((i) => Math.abs(a.hz[i] - b.hz[i]) <= 3) &&
+    Math.abs(a.seconds - b.seconds) <= 0.05;
+  assert.ok(same(ong, hong), `ong ${ong.hz.join(' ')} (${ong.seconds} s), hōng ${hong.hz.join(' ')} (${hong.seconds} s)`);
+  assert.ok(!same(ong, weng), `ong ${ong.hz.join(' ')} is wēng ${weng.hz.join(' ')}`);
+  // and shorter by the h.
+  const speech = async (f) => { const e = await measure.silentEnds(f); return (await measure.seconds(f)) * 1000 - e.lead - e.tail; };
+  const [ongMs, hongMs] = await Promise.all([speech(ongFile), speech(word('hōng'))]);
+  assert.ok(hongMs - ongMs >= 30, `ong ${ongMs.toFixed(0)} ms, hōng ${hongMs.toFixed(0)} ms`);
 });
 
 async function pool(items, fn) {

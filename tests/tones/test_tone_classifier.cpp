@@ -1,0 +1,207 @@
+// The tone classifier on pitch contours made to measure, the tracker on synthetic voices, and the
+// recording folder names.
+#include "tones/pitch_track.h"
+#include "tones/recordings.h"
+#include "tones/tone_classifier.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+using namespace zixue::tones;
+
+namespace {
+
+// A contour of `seconds` whose pitch follows f(t) for t in 0..1, in semitones above 100 Hz.
+Contour contour(double seconds, const std::function<double(double)>& f)
+{
+    Contour c;
+    const int n = int(seconds * 100);
+    for (int i = 0; i < n; ++i) {
+        c.seconds.push_back(i * 0.01);
+        c.semitones.push_back(f(double(i) / (n - 1)));
+    }
+    return c;
+}
+
+// A voice from 8 to 18 semitones above 100 Hz (160 to 285 Hz).
+constexpr double kLow = 8, kHigh = 18;
+Contour tone1() { return contour(0.35, [](double) { return 17.0; }); }
+Contour tone2() { return contour(0.35, [](double t) { return 12.5 + 5 * t * t; }); }
+Contour tone3() { return contour(0.35, [](double t) { return 11 - 3 * std::sin(M_PI * t * 0.8); }); }
+Contour tone4() { return contour(0.30, [](double t) { return 18 - 9 * t; }); }
+
+SpeakerRange calibrated()
+{
+    return SpeakerRange::learn({{tone1(), 1}, {tone2(), 2}, {tone3(), 3}, {tone4(), 4}});
+}
+
+// A voice with a few harmonics gliding from f0 to f1 Hz.
+std::vector<float> voice(double seconds, double f0, double f1)
+{
+    const int n = int(seconds * PitchTracker::kSampleRate);
+    std::vector<float> samples(static_cast<std::size_t>(n));
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / n;
+        phase += 2 * M_PI * (f0 + (f1 - f0) * t) / PitchTracker::kSampleRate;
+        samples[std::size_t(i)] = float(0.3 * std::sin(phase) + 0.15 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase));
+    }
+    return samples;
+}
+
+} // namespace
+
+class TestToneClassifier : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tellsTones_data();
+    void tellsTones();
+    void rangeLearnt();
+    void octaveSlipMended();
+    void nothingVoiced();
+    void hints();
+    void trackerFollowsAGlide();
+    void trackerInPiecesAgreesWithWhole();
+    void recordingFolders_data();
+    void recordingFolders();
+};
+
+void TestToneClassifier::tellsTones_data()
+{
+    QTest::addColumn<Contour>("contour");
+    QTest::addColumn<bool>("calibrate");
+    QTest::addColumn<int>("tone");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("level high") << tone1() << true << 1 << "stayed high and level";
+    QTest::newRow("rising") << tone2() << true << 2 << "rose from mid to high";
+    QTest::newRow("dipping") << tone3() << true << 3 << "dipped";
+    QTest::newRow("falling") << tone4() << true << 4 << "started high and fell to low";
+    QTest::newRow("short and light") << contour(0.08, [](double t) { return 12 - t; }) << true << 0 << "short and light";
+    // A voice a whole octave lower says the same tones the same way.
+    QTest::newRow("falling, uncalibrated") << contour(0.3, [](double t) { return 6 - 9 * t; }) << false << 4 << "fell";
+    QTest::newRow("rising, uncalibrated") << contour(0.3, [](double t) { return -2 + 6 * t * t; }) << false << 2 << "rose";
+}
+
+void TestToneClassifier::tellsTones()
+{
+    QFETCH(Contour, contour);
+    QFETCH(bool, calibrate);
+    QFETCH(int, tone);
+    QFETCH(QString, words);
+    const ToneResult r = classifyTone(contour, calibrate ? calibrated() : SpeakerRange());
+    QCOMPARE(r.tone, tone);
+    QVERIFY2(r.confidence > 0.3 && r.confidence <= 1.0, qPrintable(QString::number(r.confidence)));
+    QVERIFY2(r.description.contains(words), qPrintable(r.description));
+    double total = 0;
+    for (double s : r.scores)
+        total += s;
+    QVERIFY(std::abs(total - 1) < 1e-9);
+}
+
+void TestToneClassifier::rangeLearnt()
+{
+    const SpeakerRange range = calibrated();
+    QVERIFY(range.calibrated());
+    QVERIFY(std::abs(range.low() - kLow) < 1.0);
+    QVERIFY(std::abs(range.high() - kHigh) < 1.0);
+    QVERIFY(range.learntShape(4));
+    QVERIFY((*range.learntShape(4))[0] > 0.8 && (*range.learntShape(4))[kShapePoints - 1] < 0.2);
+    QVERIFY(!SpeakerRange::learn({}).valid());
+}
+
+void TestToneClassifier::octaveSlipMended()
+{
+    // A falling tone whose tracker halved the pitch for a few frames in the middle.
+    PitchTrack track;
+    for (int i = 0; i < 30; ++i) {
+        double hz = hzOf(18 - 9 * i / 29.0);
+        if (i >= 12 && i < 16)
+            hz /= 2;
+        track.push_back({i * 0.01, hz, 0.9, -20});
+    }
+    const Contour c = contourOf(track);
+    QCOMPARE(int(c.semitones.size()), 30);
+    for (std::size_t i = 1; i < c.semitones.size(); ++i)
+        QVERIFY2(std::abs(c.semitones[i] - c.semitones[i - 1]) < 1.5, qPrintable(QString::number(i)));
+    QCOMPARE(classifyTone(track, calibrated()).tone, 4);
+}
+
+void TestToneClassifier::nothingVoiced()
+{
+    PitchTrack silence(40, PitchFrame{0, 0, 0, -90});
+    const ToneResult r = classifyTone(silence, calibrated());
+    QCOMPARE(r.tone, -1);
+    QVERIFY(hintFor(1, r).contains(QStringLiteral("louder")));
+    QCOMPARE(classifyTone(PitchTrack{}, SpeakerRange()).tone, -1);
+}
+
+void TestToneClassifier::hints()
+{
+    const SpeakerRange range = calibrated();
+    QVERIFY(hintFor(4, classifyTone(tone4(), range)).startsWith(QStringLiteral("Well done")));
+    QVERIFY(hintFor(2, classifyTone(tone3(), range)).contains(QStringLiteral("dip")));
+    QVERIFY(hintFor(1, classifyTone(tone4(), range)).contains(QStringLiteral("steady")));
+}
+
+void TestToneClassifier::trackerFollowsAGlide()
+{
+    const PitchTrack track = trackPitch(voice(0.4, 120, 180));
+    const Contour c = contourOf(track);
+    QVERIFY(c.duration() > 0.3);
+    // Within a quarter tone of the glide, away from the ends where the window sees silence.
+    int checked = 0;
+    for (std::size_t i = 0; i < c.seconds.size(); ++i) {
+        const double t = c.seconds[i] / 0.4;
+        if (t < 0.1 || t > 0.9)
+            continue;
+        const double expected = semitonesOf(120 + 60 * t);
+        QVERIFY2(std::abs(c.semitones[i] - expected) < 0.5,
+                 qPrintable(QStringLiteral("%1 s: %2 st, expected %3").arg(c.seconds[i]).arg(c.semitones[i]).arg(expected)));
+        ++checked;
+    }
+    QVERIFY(checked > 20);
+}
+
+void TestToneClassifier::trackerInPiecesAgreesWithWhole()
+{
+    const std::vector<float> samples = voice(0.3, 200, 150);
+    PitchTracker pieces;
+    for (std::size_t at = 0; at < samples.size(); at += 97)
+        pieces.feed(samples.data() + at, std::min<std::size_t>(97, samples.size() - at));
+    PitchTracker whole;
+    whole.feed(samples.data(), samples.size());
+    QCOMPARE(pieces.track().size(), whole.track().size());
+    for (std::size_t i = 0; i < whole.track().size(); ++i)
+        QCOMPARE(pieces.track()[i].hz, whole.track()[i].hz);
+}
+
+void TestToneClassifier::recordingFolders_data()
+{
+    QTest::addColumn<QString>("syllable");
+    QTest::addColumn<int>("tone");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("ma first") << "ma" << 1 << "ㄇㄚ";
+    QTest::newRow("ma light") << "ma" << 0 << "ㄇㄚ1";
+    QTest::newRow("zhi") << "zhi" << 4 << "ㄓ4";
+    QTest::newRow("lü") << "lü" << 3 << "ㄌㄩ3";
+    QTest::newRow("xiong") << "xiong" << 2 << "ㄒㄩㄥ2";
+    QTest::newRow("yuan") << "yuan" << 2 << "ㄩㄢ2";
+    QTest::newRow("ju") << "ju" << 1 << "ㄐㄩ";
+    QTest::newRow("dong") << "dong" << 4 << "ㄉㄨㄥ4";
+    QTest::newRow("not a syllable") << "bü" << 1 << "";
+    QTest::newRow("path-like text") << "../ma" << 1 << "";
+}
+
+void TestToneClassifier::recordingFolders()
+{
+    QFETCH(QString, syllable);
+    QFETCH(int, tone);
+    QFETCH(QString, folder);
+    QCOMPARE(recordingFolder(syllable, tone), folder);
+}
+
+QTEST_GUILESS_MAIN(TestToneClassifier)
+#include "test_tone_classifier.moc"

@@ -93,3 +93,13 @@ CREATE TABLE pinyinE (
 );
 CREATE INDEX pinyinE_by_letter ON pinyinE (zimu, pfile);
 CREATE INDEX pinyinE_by_clip ON pinyinE (pfile);
+
+-- The centre line of every stroke of wordstroke, from where the stroke starts to where it ends:
+-- points "x,y;x,y;..." in the same 250 x 250 picture (whole pixels, y downwards). Writing
+-- practice checks the learner's strokes against it.
+CREATE TABLE strokemedian (
+  wordname     TEXT    NOT NULL COLLATE NOCASE,
+  strokenumber INTEGER NOT NULL,
+  points       TEXT    NOT NULL
+);
+CREATE INDEX strokemedian_by_word ON strokemedian (wordname, strokenumber);

@@ -13,6 +13,12 @@ inline constexpr char kWordStrokes[] =
 inline constexpr char kShapeStrokes[] = "select * from   wordbp   where wordname = :wname order by strokenumber;";
 // wordbp: every shape at once, for the small pictures of the reference tabs
 inline constexpr char kAllShapes[] = "select wordname, strokenumber, stroke from wordbp order by wordname, strokenumber;";
+// strokemedian: centre lines of a character's strokes, for writing practice
+inline constexpr char kStrokeMedians[] =
+    "select points from strokemedian where wordname = :wname order by strokenumber;";
+// strokemedian: every character's centre lines at once
+inline constexpr char kAllStrokeMedians[] =
+    "select wordname, points from strokemedian order by wordname, strokenumber;";
 // wordpy: readings of a character (natural order)
 inline constexpr char kReadings[] = "select pinyin from   wordpy   where wordname = :wname;";
 // wordpf: clip of a reading

@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/query.h"
+#include "practice/practice_mode.h"
 #include "services/colours.h"
 #include "services/fonts.h"
 #include "shell/widgets.h"
@@ -10,6 +11,7 @@
 #include "writing/writing_demo.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -82,6 +84,27 @@ TTntForm_writtingdemo::TTntForm_writtingdemo(QWidget* parent)
     speeds[0]->setGeometry(162, 7, 52, 24);
     speeds[1]->setGeometry(214, 7, 68, 24);
     speeds[2]->setGeometry(284, 7, 56, 24);
+
+    // Writing practice, under the readings where the window has room.
+    practice::PracticeMode::Parts practiceParts;
+    practiceParts.edit = m_edit;
+    practiceParts.picture = m_picture;
+    practiceParts.strokes = m_strokes;
+    practiceParts.connection = m_connection.get();
+    practiceParts.drawEnabled = &m_drawEnabled;
+    practiceParts.playReadings = [this, readings] {
+        for (std::size_t i = 0; i < readings.size(); ++i)
+            if (!readings[i]->isHidden())
+                m_demo->playReading(int(i));
+    };
+    m_practice = new practice::PracticeMode(practiceParts, this);
+    m_practice->button()->setGeometry(258, 214, 82, 24);
+    m_practice->outlineOption()->setGeometry(258, 240, 84, 18);
+    m_practice->resultLine()->setGeometry(258, 258, 86, 36);
+    m_practice->resultLine()->setFont(fonts::sans(10));
+    connect(m_write, &QPushButton::pressed, m_practice, &practice::PracticeMode::reset);
+    connect(m_step, &QPushButton::pressed, m_practice, &practice::PracticeMode::reset);
+    connect(m_edit, &QLineEdit::textChanged, m_practice, &practice::PracticeMode::reset);
 
     connect(m_edit, &QLineEdit::textChanged, this, &TTntForm_writtingdemo::TntEdit1Change);
     connect(m_write, &QPushButton::clicked, this, &TTntForm_writtingdemo::RzButton8Click);
@@ -163,6 +186,7 @@ void TTntForm_writtingdemo::FormShow()
 
 void TTntForm_writtingdemo::FormDeactivate()
 {
+    m_practice->reset();
     DrawGrid(*m_picture, clRed);
     m_edit->clear();
     m_drawEnabled = false;

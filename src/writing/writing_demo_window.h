@@ -12,6 +12,9 @@ class HoverButton;
 class Picture;
 class Query;
 class WritingDemo;
+namespace practice {
+class PracticeMode;
+}
 
 // The small stand-alone writing demo window a lesson page pops up at the mouse. It has its own
 // connection, state and drawing flag, so its animations and the main window's never stop each other.
@@ -33,6 +36,7 @@ public:
 
     Picture* picture() const { return m_picture; }
     WritingDemo& demo() const { return *m_demo; }
+    practice::PracticeMode& practice() const { return *m_practice; }
     bool drawEnabled() const { return m_drawEnabled; }
 
 public slots:
@@ -60,6 +64,7 @@ private:
     Picture* m_picture = nullptr;
     Picture* m_mask = nullptr;
     WritingDemo* m_demo = nullptr;
+    practice::PracticeMode* m_practice = nullptr;
     bool m_drawEnabled = false;
 };
 

@@ -1,5 +1,6 @@
 #include "writing/writing_tab.h"
 
+#include "practice/practice_mode.h"
 #include "services/colours.h"
 #include "services/fonts.h"
 #include "shell/main_database.h"
@@ -10,6 +11,7 @@
 #include "writing/stroke_lookup.h"
 #include "writing/writing_demo.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -107,11 +109,35 @@ WritingTab::WritingTab(MainDatabase& db, QWidget* parent) : QWidget(parent), m_d
     speeds[1]->setGeometry(460, 6, 66, 24);
     speeds[2]->setGeometry(526, 6, 50, 24);
 
+    // Writing practice, below the practice grid where the tab has room.
+    practice::PracticeMode::Parts practiceParts;
+    practiceParts.edit = m_edit;
+    practiceParts.picture = m_picture;
+    practiceParts.strokes = db.query(6);
+    practiceParts.connection = &db.connection();
+    practiceParts.drawEnabled = &DrawEnabled;
+    practiceParts.playReadings = [this, readings] {
+        for (std::size_t i = 0; i < readings.size(); ++i)
+            if (!readings[i]->isHidden())
+                m_demo->playReading(int(i));
+    };
+    m_practice = new practice::PracticeMode(practiceParts, this);
+    m_practice->button()->setGeometry(252, 296, 80, 28);
+    m_practice->outlineOption()->setGeometry(340, 298, 160, 24);
+    m_practice->resultLine()->setGeometry(252, 328, 250, 44);
+    m_practice->resultLine()->setFont(fonts::sans(13));
+
     // While a character is being painted (step button disabled) no button of the tab lights up.
     const auto gate = [this] { return m_step->isEnabled(); };
     m_write->setHoverGate(gate);
     m_step->setHoverGate(gate);
     m_strokeButtons->setHoverGate(gate);
+    static_cast<HoverButton*>(m_practice->button())->setHoverGate(gate);
+
+    // The demo's own actions and another character end practice first.
+    connect(m_write, &QPushButton::pressed, m_practice, &practice::PracticeMode::reset);
+    connect(m_step, &QPushButton::pressed, m_practice, &practice::PracticeMode::reset);
+    connect(m_edit, &QLineEdit::textChanged, m_practice, &practice::PracticeMode::reset);
 
     connect(m_edit, &QLineEdit::textChanged, this, &WritingTab::TntEdit1Change);
     connect(m_write, &QPushButton::clicked, this, &WritingTab::RzButton8Click);

@@ -15,6 +15,9 @@ class DataGrid;
 class HoverButton;
 class StrokeButtons;
 class WritingDemo;
+namespace practice {
+class PracticeMode;
+}
 
 // TabSheet3 "Chinese Characters Writting Demo": the writing demo and the stroke-sequence lookup.
 class WritingTab final : public QWidget
@@ -25,6 +28,7 @@ public:
 
     Picture* picture() const { return m_picture; }
     WritingDemo& demo() const { return *m_demo; }
+    practice::PracticeMode& practice() const { return *m_practice; }
     const QString& strokeCode() const { return m_strokeCode; }
     // Start-up: empty StrokeCode and list every character.
     void resetStrokeLookup();
@@ -54,6 +58,7 @@ private:
     DataGrid* m_lookupGrid = nullptr;
     DataGrid* m_wordGrid = nullptr;
     WritingDemo* m_demo = nullptr;
+    practice::PracticeMode* m_practice = nullptr;
 };
 
 } // namespace zixue

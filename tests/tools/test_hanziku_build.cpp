@@ -255,6 +255,39 @@ private slots:
         QVERIFY(turn.correlation > 0.9);
     }
 
+    void mediansBesideTheStrokes()
+    {
+        // One centre line per stroke, inside the stroke, from where it starts to where it ends.
+        const QString sql = QStringLiteral("select %1 from %2 where wordname = ? order by strokenumber");
+        for (uint u : kSlice.toUcs4()) {
+            const QString c = QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1);
+            const QStringList records = column(m_db, sql.arg(QStringLiteral("stroke"), QStringLiteral("wordstroke")), {c});
+            const QStringList medians = column(m_db, sql.arg(QStringLiteral("points"), QStringLiteral("strokemedian")), {c});
+            QCOMPARE(medians.size(), records.size());
+            for (qsizetype i = 0; i < medians.size(); ++i) {
+                const auto record = zixue::parseStrokeRecord(records[i]);
+                QVERIFY(record);
+                const QRect box = QPolygon(record->outline).boundingRect().adjusted(-8, -8, 8, 8);
+                const QStringList points = medians[i].split(QLatin1Char(';'));
+                QVERIFY(points.size() >= 2);
+                for (const QString& p : points) {
+                    const QStringList xy = p.split(QLatin1Char(','));
+                    QVERIFY2(xy.size() == 2 && box.contains(xy[0].toInt(), xy[1].toInt()), qPrintable(c + p));
+                }
+            }
+        }
+        const QStringList shi = column(m_db, QStringLiteral("select points from strokemedian where wordname = ? order by strokenumber"),
+                                       {QStringLiteral("十")});
+        QCOMPARE(shi.size(), 2);
+        auto end = [](const QString& median, bool last) {
+            const QStringList xy = (last ? median.split(QLatin1Char(';')).last() : median.split(QLatin1Char(';')).first()).split(QLatin1Char(','));
+            return QPoint(xy[0].toInt(), xy[1].toInt());
+        };
+        QVERIFY(end(shi[0], false).x() + 100 < end(shi[0], true).x()); // left to right
+        QVERIFY(end(shi[1], false).y() + 100 < end(shi[1], true).y()); // top to bottom
+        QCOMPARE(m_report.rows.value(QStringLiteral("strokemedian")), m_report.rows.value(QStringLiteral("wordstroke")));
+    }
+
     void strokeCodes_data()
     {
         QTest::addColumn<QString>("character");
@@ -403,7 +436,7 @@ private slots:
         QString error;
         const QString second = m_dir.filePath(QStringLiteral("again.mdb"));
         QVERIFY2(buildDatabase(options(second), again, &error), qPrintable(error));
-        for (const char* table : {"wordstroke", "wordstrokename", "wordpy", "zidian"}) {
+        for (const char* table : {"wordstroke", "strokemedian", "wordstrokename", "wordpy", "zidian"}) {
             const QString sql = QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(table));
             auto dump = [&](const QString& db) {
                 QStringList rows;

@@ -1,6 +1,7 @@
 #include "builder.h"
 
 #include "dictionary/english_ranking.h"
+#include "medians.h"
 #include "outline.h"
 #include "pinyin/syllable_inventory.h"
 #include "pinyin_text.h"
@@ -445,6 +446,8 @@ bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* er
         strokeRows.clear();
 
         phase("wordstroke");
+        report.rows[QStringLiteral("strokemedian")] =
+            writer.insert(QStringLiteral("strokemedian"), {"wordname", "strokenumber", "points"}, medianRows(shapes));
         // Stroke codes: cnchar's where it has the character, else learnt from it where reliable.
         const QJsonObject orders = packages.value(QLatin1String("orders")).toObject();
         StrokeClassifier classifier;

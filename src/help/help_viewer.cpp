@@ -187,7 +187,7 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmArchive> archive, QWidget* parent)
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
     connect(home, &QToolButton::clicked, this, [this] { m_browser->openPage(m_archive->startPage()); });
     connect(about, &QToolButton::clicked, this, [this] { m_browser->openPage(QStringLiteral("/about.html")); });
-    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpViewer::markCurrentInContents);
+    connect(m_browser, &QTextBrowser::historyChanged, this, &HelpViewer::markCurrentInContents);
 
     connect(m_contents, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { openItemPage(item->data(0, kPathRole).toString()); });
@@ -211,6 +211,8 @@ HelpViewer::HelpViewer(std::unique_ptr<ChmArchive> archive, QWidget* parent)
     fillContents();
     fillIndex();
     m_browser->openPage(m_archive->startPage());
+    // The browser does not report its first page as a change.
+    markCurrentInContents();
 }
 
 HelpViewer::~HelpViewer() = default;

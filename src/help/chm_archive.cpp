@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <chm_lib.h>
@@ -48,6 +49,114 @@ QString firstWithSuffix(const QStringList& files, const QString& suffix)
     return {};
 }
 
+// libchm follows the block numbers of a file's directory without checking for loops, so a damaged
+// file can keep it busy for ever. Walk the directory the way libchm does, with loop checks, first.
+class DirectoryCheck
+{
+public:
+    explicit DirectoryCheck(QFile& file) : m_file(file) {}
+
+    bool sound()
+    {
+        const QByteArray itsf = bytes(0, 0x58);
+        if (itsf.size() < 0x58 || !itsf.startsWith("ITSF"))
+            return true; // libchm refuses it by itself
+        const qint64 dirOffset = static_cast<qint64>(u64(itsf, 0x48));
+        const QByteArray itsp = bytes(dirOffset, 0x54);
+        if (dirOffset < 0 || itsp.size() < 0x54 || !itsp.startsWith("ITSP"))
+            return true;
+        m_base = dirOffset + static_cast<qint32>(u32(itsp, 0x08));
+        m_blockLength = u32(itsp, 0x10);
+        m_blocks = u32(itsp, 0x28);
+        const qint32 root = static_cast<qint32>(u32(itsp, 0x1c));
+        const qint32 head = static_cast<qint32>(u32(itsp, 0x20));
+        if (m_blockLength < 0x14 || m_blockLength > (1u << 20))
+            return true; // no block can be read
+        return chainHasNoLoop(head) && indexHasNoLoop(root <= -1 ? head : root, 0);
+    }
+
+private:
+    QByteArray bytes(qint64 at, qint64 length)
+    {
+        if (at < 0 || !m_file.seek(at))
+            return {};
+        return m_file.read(length);
+    }
+    static quint32 u32(const QByteArray& b, int at)
+    {
+        quint32 v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<quint8>(b[at + i]);
+        return v;
+    }
+    static quint64 u64(const QByteArray& b, int at) { return u32(b, at) | quint64(u32(b, at + 4)) << 32; }
+    QByteArray block(qint64 number)
+    {
+        if (number < 0 || number >= m_blocks)
+            return {};
+        const QByteArray b = bytes(m_base + number * m_blockLength, m_blockLength);
+        return b.size() == static_cast<qsizetype>(m_blockLength) ? b : QByteArray();
+    }
+    // The listing blocks, each naming the next.
+    bool chainHasNoLoop(qint32 page)
+    {
+        QSet<qint32> seen;
+        while (page != -1) {
+            const QByteArray b = block(page);
+            if (b.isEmpty() || !b.startsWith("PMGL"))
+                return true; // libchm stops here
+            if (seen.contains(page))
+                return false;
+            seen.insert(page);
+            page = static_cast<qint32>(u32(b, 0x10));
+        }
+        return true;
+    }
+    static bool readEncInt(const QByteArray& b, qsizetype& at, qsizetype end, quint64& value)
+    {
+        value = 0;
+        for (int i = 0; i < 9 && at < end; ++i) {
+            const quint8 c = static_cast<quint8>(b[at++]);
+            value = value << 7 | (c & 0x7f);
+            if (!(c & 0x80))
+                return true;
+        }
+        return false;
+    }
+    // The index blocks point down to other index blocks or to listing blocks.
+    bool indexHasNoLoop(qint64 page, int depth)
+    {
+        const QByteArray b = block(page);
+        if (b.isEmpty() || !b.startsWith("PMGI"))
+            return true;
+        if (depth > 32 || m_onPath.contains(page))
+            return false;
+        if (m_checked.contains(page))
+            return true;
+        m_onPath.insert(page);
+        const qsizetype end = static_cast<qsizetype>(m_blockLength) - static_cast<qsizetype>(u32(b, 4));
+        qsizetype at = 8;
+        quint64 length = 0, child = 0;
+        while (at < end && readEncInt(b, at, end, length) && length <= quint64(end - at)) {
+            at += static_cast<qsizetype>(length);
+            if (!readEncInt(b, at, end, child))
+                break;
+            if (child < static_cast<quint64>(m_blocks) && !indexHasNoLoop(static_cast<qint64>(child), depth + 1))
+                return false;
+        }
+        m_onPath.remove(page);
+        m_checked.insert(page);
+        return true;
+    }
+
+    QFile& m_file;
+    qint64 m_base = 0;
+    quint32 m_blockLength = 0;
+    qint64 m_blocks = 0;
+    QSet<qint64> m_onPath;
+    QSet<qint64> m_checked;
+};
+
 } // namespace
 
 ChmArchive::~ChmArchive()
@@ -69,6 +178,13 @@ std::unique_ptr<ChmArchive> ChmArchive::open(const QString& path, QString* error
     // libchm reads the header blindly: anything shorter cannot be a help file.
     if (info.size() < 0x60)
         return fail(QStringLiteral("the file is too short to be a help file"));
+    {
+        QFile raw(info.absoluteFilePath());
+        if (!raw.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("the file cannot be read"));
+        if (!DirectoryCheck(raw).sound())
+            return fail(QStringLiteral("its directory is damaged"));
+    }
     chmFile* file = chm_open(QFile::encodeName(info.absoluteFilePath()).constData());
     if (!file)
         return fail(QStringLiteral("it is not a compiled help file"));

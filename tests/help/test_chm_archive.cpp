@@ -3,6 +3,7 @@
 #include "help/sitemap.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,15 @@ void TestChmArchive::refusesDamagedFiles_data()
     QTest::newRow("first kilobyte") << good.left(1024);
     QTest::newRow("half") << good.left(good.size() / 2);
     QTest::newRow("all but the last kilobyte") << good.left(good.size() - 1024);
+    // The first listing block names itself as the next: libchm alone would list it for ever.
+    QByteArray loop = good;
+    auto u32 = [&loop](qsizetype at) { return qFromLittleEndian<quint32>(loop.constData() + at); };
+    const qsizetype itsp = static_cast<qsizetype>(qFromLittleEndian<quint64>(loop.constData() + 0x48));
+    const qsizetype head = static_cast<qint32>(u32(itsp + 0x20));
+    const qsizetype block = itsp + u32(itsp + 0x08) + head * u32(itsp + 0x10);
+    QCOMPARE(loop.mid(block, 4), QByteArray("PMGL"));
+    qToLittleEndian<qint32>(static_cast<qint32>(head), loop.data() + block + 0x10);
+    QTest::newRow("directory loop") << loop;
 }
 
 void TestChmArchive::refusesDamagedFiles()

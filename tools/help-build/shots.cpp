@@ -193,6 +193,38 @@ void helpWindowShot(const QString& chm)
     save(&viewer, QStringLiteral("help-window.png"));
 }
 
+// Pictures of the help window in use: contents, a page with a picture, the index, a search.
+void helpWindowTour(const QString& chm)
+{
+    QString why;
+    auto archive = help::ChmArchive::open(chm, &why);
+    if (!archive)
+        return fail(QStringLiteral("%1: %2").arg(chm, why));
+    help::HelpViewer viewer(std::move(archive));
+    viewer.resize(960, 640);
+    viewer.show();
+    save(&viewer, QStringLiteral("viewer-contents.png"));
+    viewer.browser()->openPage(QStringLiteral("/exercise.html"));
+    save(&viewer, QStringLiteral("viewer-picture.png"));
+    auto* tabs = find<QTabWidget>(&viewer, QStringLiteral("HelpTabs"));
+    if (tabs)
+        tabs->setCurrentIndex(1);
+    if (auto* filter = find<QLineEdit>(&viewer, QStringLiteral("HelpIndexFilter"))) {
+        QTest::keyClicks(filter, QStringLiteral("wild"));
+        QTest::keyClick(filter, Qt::Key_Return);
+    }
+    save(&viewer, QStringLiteral("viewer-index.png"));
+    if (tabs)
+        tabs->setCurrentIndex(2);
+    if (auto* text = find<QLineEdit>(&viewer, QStringLiteral("HelpSearchText"))) {
+        QTest::keyClicks(text, QStringLiteral("double-click"));
+        QTest::keyClick(text, Qt::Key_Return);
+    }
+    if (auto* results = find<QListWidget>(&viewer, QStringLiteral("HelpSearchResults")); results && results->count())
+        emit results->itemClicked(results->item(0));
+    save(&viewer, QStringLiteral("viewer-search.png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,7 +234,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: help-shots <out-dir> [--help-window <help.chm>]\n"
+        std::fprintf(stderr, "usage: help-shots <out-dir> [--help-window|--help-tour <help.chm>]\n"
                              "Run from the folder holding hanziku.mdb.\n");
         return 2;
     }
@@ -212,6 +244,8 @@ int main(int argc, char** argv)
     MessageBox::setHook([](const QString&) {});
     if (args.size() >= 4 && args[2] == QLatin1String("--help-window"))
         helpWindowShot(args[3]);
+    else if (args.size() >= 4 && args[2] == QLatin1String("--help-tour"))
+        helpWindowTour(args[3]);
     else
         programShots();
     return g_failures == 0 ? 0 : 1;

@@ -70,8 +70,10 @@ public:
         m_blocks = u32(itsp, 0x28);
         const qint32 root = static_cast<qint32>(u32(itsp, 0x1c));
         const qint32 head = static_cast<qint32>(u32(itsp, 0x20));
+        // libchm allocates a block's length before reading one, and reads a block header of 0x14
+        // bytes from it; help compilers write 4 or 8 KB.
         if (m_blockLength < 0x14 || m_blockLength > (1u << 20))
-            return true; // no block can be read
+            return false;
         return chainHasNoLoop(head) && indexHasNoLoop(root <= -1 ? head : root, 0);
     }
 

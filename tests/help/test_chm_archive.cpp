@@ -113,6 +113,10 @@ void TestChmArchive::refusesDamagedFiles_data()
     QCOMPARE(loop.mid(block, 4), QByteArray("PMGL"));
     qToLittleEndian<qint32>(static_cast<qint32>(head), loop.data() + block + 0x10);
     QTest::newRow("directory loop") << loop;
+    // A block length of 4 GB: libchm would try to allocate it.
+    QByteArray huge = good;
+    qToLittleEndian<quint32>(0xFF000000u, huge.data() + itsp + 0x10);
+    QTest::newRow("huge block length") << huge;
 }
 
 void TestChmArchive::refusesDamagedFiles()

@@ -191,6 +191,8 @@ std::unique_ptr<ChmArchive> ChmArchive::open(const QString& path, QString* error
     if (!file)
         return fail(QStringLiteral("it is not a compiled help file"));
     std::unique_ptr<ChmArchive> archive(new ChmArchive(file));
+    if (!archive->compressionIsSound())
+        return fail(QStringLiteral("its compressed part is damaged"));
     EnumerateContext context{&archive->m_files};
     chm_enumerate(file, CHM_ENUMERATE_ALL, &collectFile, &context);
     archive->readSystemRecord();
@@ -224,6 +226,38 @@ std::optional<QByteArray> ChmArchive::read(const QString& path) const
     if (got != static_cast<LONGINT64>(ui.length))
         return std::nullopt;
     return data;
+}
+
+bool ChmArchive::compressionIsSound() const
+{
+    // libchm divides by these figures when it decompresses, without checking them for zero. Both
+    // records are stored uncompressed, so reading them is safe. Without them libchm decompresses
+    // nothing.
+    const auto u32 = [](const QByteArray& b, int at) {
+        quint32 v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<quint8>(b[at + i]);
+        return v;
+    };
+    const QString control = QStringLiteral("::DataSpace/Storage/MSCompressed/ControlData");
+    const QString reset = QStringLiteral(
+        "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable");
+    const auto controlData = read(control);
+    const auto resetTable = read(reset);
+    if (!controlData || !resetTable)
+        return true;
+    if (controlData->size() < 0x18 || resetTable->size() < 0x28)
+        return false;
+    quint32 resetInterval = u32(*controlData, 12);
+    quint32 windowSize = u32(*controlData, 16);
+    const quint32 windowsPerReset = u32(*controlData, 20);
+    if (u32(*controlData, 8) == 2) {
+        resetInterval *= 0x8000;
+        windowSize *= 0x8000;
+    }
+    if (windowSize < 2 || resetInterval / (windowSize / 2) * windowsPerReset == 0)
+        return false;
+    return (u32(*resetTable, 0x20) | u32(*resetTable, 0x24)) != 0; // block length
 }
 
 QStringList ChmArchive::topics() const

@@ -44,6 +44,7 @@ public:
 private:
     explicit ChmArchive(chmFile* file) : m_file(file) {}
     void readSystemRecord();
+    bool compressionIsSound() const;
 
     chmFile* m_file = nullptr;
     QStringList m_files;

@@ -117,6 +117,12 @@ void TestChmArchive::refusesDamagedFiles_data()
     QByteArray huge = good;
     qToLittleEndian<quint32>(0xFF000000u, huge.data() + itsp + 0x10);
     QTest::newRow("huge block length") << huge;
+    // No windows per reset: libchm would divide by zero when it decompresses a page.
+    QByteArray noWindows = good;
+    const qsizetype control = noWindows.indexOf("LZXC") - 4;
+    QVERIFY(control > 0);
+    qToLittleEndian<quint32>(0, noWindows.data() + control + 20);
+    QTest::newRow("no windows per reset") << noWindows;
 }
 
 void TestChmArchive::refusesDamagedFiles()

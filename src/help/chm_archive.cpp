@@ -58,10 +58,13 @@ public:
 
     bool sound()
     {
-        const QByteArray itsf = bytes(0, 0x58);
+        const QByteArray itsf = bytes(0, 0x60);
         if (itsf.size() < 0x58 || !itsf.startsWith("ITSF"))
             return true; // libchm refuses it by itself
         const qint64 dirOffset = static_cast<qint64>(u64(itsf, 0x48));
+        // Where the uncompressed objects start: the header says so from version 3 on.
+        m_dataOffset = u32(itsf, 0x04) == 2 || itsf.size() < 0x60 ? u64(itsf, 0x48) + u64(itsf, 0x50)
+                                                                   : u64(itsf, 0x58);
         const QByteArray itsp = bytes(dirOffset, 0x54);
         if (dirOffset < 0 || itsp.size() < 0x54 || !itsp.startsWith("ITSP"))
             return true;
@@ -77,7 +80,60 @@ public:
         return chainHasNoLoop(head) && indexHasNoLoop(root <= -1 ? head : root, 0);
     }
 
+    // While opening, libchm reads the compression record and divides by half its window size even
+    // when the record is unreadable or fails its own checks, then with whatever the record (or the
+    // stack) held. So every directory entry it might pick for the record must lead to a sound one.
+    bool compressionRecordIsSound()
+    {
+        static const QByteArray name("::DataSpace/Storage/MSCompressed/ControlData");
+        // libchm takes any block number an index entry gives, negative ones landing before the
+        // directory, so look at every block-sized piece in line with the directory.
+        if (m_blockLength == 0)
+            return true;
+        const qint64 length = m_blockLength;
+        for (qint64 number = m_base >= 0 ? -(m_base / length) : (length - 1 - m_base) / length;; ++number) {
+            const QByteArray b = bytes(m_base + number * m_blockLength, m_blockLength);
+            if (b.size() != static_cast<qsizetype>(m_blockLength))
+                return true;
+            if (!b.startsWith("PMGL"))
+                continue;
+            const qsizetype end = static_cast<qsizetype>(m_blockLength) - static_cast<qsizetype>(u32(b, 4));
+            qsizetype at = 0x14;
+            while (at < end) {
+                quint64 length = 0, space = 0, start = 0, size = 0;
+                if (!readEncInt(b, at, end, length) || length > quint64(end - at))
+                    return false;
+                QByteArray entry = b.mid(at, static_cast<qsizetype>(length));
+                at += static_cast<qsizetype>(length);
+                if (!readEncInt(b, at, end, space) || !readEncInt(b, at, end, start) ||
+                    !readEncInt(b, at, end, size))
+                    return false;
+                // libchm compares names as C strings, ignoring case.
+                if (const qsizetype nul = entry.indexOf('\0'); nul >= 0)
+                    entry.truncate(nul);
+                if (space == 0 && entry.compare(name, Qt::CaseInsensitive) == 0 && !controlDataIsSound(start, size))
+                    return false;
+            }
+        }
+    }
+
 private:
+    bool controlDataIsSound(quint64 start, quint64 size)
+    {
+        if (size < 0x18 || size > 0x1000 || m_dataOffset > quint64(m_file.size()) ||
+            start > quint64(m_file.size()) - m_dataOffset)
+            return false;
+        const QByteArray r = bytes(static_cast<qint64>(m_dataOffset + start), static_cast<qint64>(size));
+        if (r.size() != static_cast<qsizetype>(size) || r.mid(4, 4) != "LZXC")
+            return false;
+        quint32 resetInterval = u32(r, 12);
+        quint32 windowSize = u32(r, 16);
+        if (u32(r, 8) == 2) {
+            resetInterval *= 0x8000;
+            windowSize *= 0x8000;
+        }
+        return windowSize >= 2 && resetInterval != 0 && resetInterval % (windowSize / 2) == 0;
+    }
     QByteArray bytes(qint64 at, qint64 length)
     {
         if (at < 0 || !m_file.seek(at))
@@ -155,6 +211,7 @@ private:
     qint64 m_base = 0;
     quint32 m_blockLength = 0;
     qint64 m_blocks = 0;
+    quint64 m_dataOffset = 0;
     QSet<qint64> m_onPath;
     QSet<qint64> m_checked;
 };
@@ -184,8 +241,11 @@ std::unique_ptr<ChmArchive> ChmArchive::open(const QString& path, QString* error
         QFile raw(info.absoluteFilePath());
         if (!raw.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("the file cannot be read"));
-        if (!DirectoryCheck(raw).sound())
+        DirectoryCheck check(raw);
+        if (!check.sound())
             return fail(QStringLiteral("its directory is damaged"));
+        if (!check.compressionRecordIsSound())
+            return fail(QStringLiteral("its compressed part is damaged"));
     }
     chmFile* file = chm_open(QFile::encodeName(info.absoluteFilePath()).constData());
     if (!file)

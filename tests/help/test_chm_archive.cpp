@@ -123,6 +123,19 @@ void TestChmArchive::refusesDamagedFiles_data()
     QVERIFY(control > 0);
     qToLittleEndian<quint32>(0, noWindows.data() + control + 20);
     QTest::newRow("no windows per reset") << noWindows;
+    // libchm divides by half the window size while opening, even when it finds the record bad.
+    QByteArray noWindowSize = good;
+    qToLittleEndian<quint32>(0, noWindowSize.data() + control + 16);
+    QTest::newRow("window size of zero") << noWindowSize;
+    // Every object lies past the end, the compression record too: libchm would divide by
+    // whatever was left on its stack.
+    QByteArray pastTheEnd = good;
+    qToLittleEndian<quint64>(static_cast<quint64>(good.size()), pastTheEnd.data() + 0x58);
+    QTest::newRow("objects past the end") << pastTheEnd;
+    // A fuzzed file whose compression record cannot be read: libchm divided by zero on opening it.
+    QFile unreadable(QStringLiteral(HELP_DAMAGED "/unreadable-compression-record.chm"));
+    QVERIFY(unreadable.open(QIODevice::ReadOnly));
+    QTest::newRow("unreadable compression record") << unreadable.readAll();
 }
 
 void TestChmArchive::refusesDamagedFiles()

@@ -70,7 +70,6 @@ public:
             return true;
         m_base = dirOffset + static_cast<qint32>(u32(itsp, 0x08));
         m_blockLength = u32(itsp, 0x10);
-        m_blocks = u32(itsp, 0x28);
         const qint32 root = static_cast<qint32>(u32(itsp, 0x1c));
         const qint32 head = static_cast<qint32>(u32(itsp, 0x20));
         // libchm allocates a block's length before reading one, and reads a block header of 0x14
@@ -92,7 +91,7 @@ public:
             return true;
         const qint64 length = m_blockLength;
         for (qint64 number = m_base >= 0 ? -(m_base / length) : (length - 1 - m_base) / length;; ++number) {
-            const QByteArray b = bytes(m_base + number * m_blockLength, m_blockLength);
+            const QByteArray b = bytes(m_base + qint64(number) * m_blockLength, m_blockLength);
             if (b.size() != static_cast<qsizetype>(m_blockLength))
                 return true;
             if (!b.startsWith("PMGL"))
@@ -148,11 +147,11 @@ private:
         return v;
     }
     static quint64 u64(const QByteArray& b, int at) { return u32(b, at) | quint64(u32(b, at + 4)) << 32; }
-    QByteArray block(qint64 number)
+    // libchm reads whatever block a number names, without comparing it with the block count, and
+    // a negative number lands before the directory.
+    QByteArray block(qint32 number)
     {
-        if (number < 0 || number >= m_blocks)
-            return {};
-        const QByteArray b = bytes(m_base + number * m_blockLength, m_blockLength);
+        const QByteArray b = bytes(m_base + qint64(number) * m_blockLength, m_blockLength);
         return b.size() == static_cast<qsizetype>(m_blockLength) ? b : QByteArray();
     }
     // The listing blocks, each naming the next.
@@ -182,7 +181,7 @@ private:
         return false;
     }
     // The index blocks point down to other index blocks or to listing blocks.
-    bool indexHasNoLoop(qint64 page, int depth)
+    bool indexHasNoLoop(qint32 page, int depth)
     {
         const QByteArray b = block(page);
         if (b.isEmpty() || !b.startsWith("PMGI"))
@@ -199,7 +198,8 @@ private:
             at += static_cast<qsizetype>(length);
             if (!readEncInt(b, at, end, child))
                 break;
-            if (child < static_cast<quint64>(m_blocks) && !indexHasNoLoop(static_cast<qint64>(child), depth + 1))
+            // libchm keeps the low 32 bits of the number.
+            if (!indexHasNoLoop(static_cast<qint32>(static_cast<quint32>(child)), depth + 1))
                 return false;
         }
         m_onPath.remove(page);
@@ -210,7 +210,6 @@ private:
     QFile& m_file;
     qint64 m_base = 0;
     quint32 m_blockLength = 0;
-    qint64 m_blocks = 0;
     quint64 m_dataOffset = 0;
     QSet<qint64> m_onPath;
     QSet<qint64> m_checked;

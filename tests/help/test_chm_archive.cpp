@@ -136,6 +136,11 @@ void TestChmArchive::refusesDamagedFiles_data()
     QFile unreadable(QStringLiteral(HELP_DAMAGED "/unreadable-compression-record.chm"));
     QVERIFY(unreadable.open(QIODevice::ReadOnly));
     QTest::newRow("unreadable compression record") << unreadable.readAll();
+    // A fuzzed file whose directory header counts no blocks while its index leads in a circle:
+    // libchm follows block numbers without comparing them with the count and looped for ever.
+    QFile indexLoop(QStringLiteral(HELP_DAMAGED "/index-loop.chm"));
+    QVERIFY(indexLoop.open(QIODevice::ReadOnly));
+    QTest::newRow("index loop past the block count") << indexLoop.readAll();
 }
 
 void TestChmArchive::refusesDamagedFiles()

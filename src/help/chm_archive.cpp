@@ -316,7 +316,9 @@ bool ChmArchive::compressionIsSound() const
     }
     if (windowSize < 2 || resetInterval / (windowSize / 2) * windowsPerReset == 0)
         return false;
-    return (u32(*resetTable, 0x20) | u32(*resetTable, 0x24)) != 0; // block length
+    // libchm allocates the block length for each compressed block it reads; compilers write 32 KB.
+    const quint64 blockLength = u32(*resetTable, 0x20) | quint64(u32(*resetTable, 0x24)) << 32;
+    return blockLength != 0 && blockLength <= (1u << 20);
 }
 
 QStringList ChmArchive::topics() const

@@ -123,6 +123,15 @@ void TestChmArchive::refusesDamagedFiles_data()
     QVERIFY(control > 0);
     qToLittleEndian<quint32>(0, noWindows.data() + control + 20);
     QTest::newRow("no windows per reset") << noWindows;
+    // A compressed block length of 2 GB: libchm would allocate it for the first page it reads.
+    QByteArray hugeBlocks = good;
+    qsizetype resetTable = -1;
+    for (qsizetype i = 0; i + 0x28 <= good.size() && resetTable < 0; ++i)
+        if (u32(i) == 2 && u32(i + 12) == 0x28 && qFromLittleEndian<quint64>(good.constData() + i + 0x20) == 0x8000)
+            resetTable = i;
+    QVERIFY(resetTable > 0);
+    qToLittleEndian<quint64>(0x80000000u, hugeBlocks.data() + resetTable + 0x20);
+    QTest::newRow("huge compressed block length") << hugeBlocks;
     // libchm divides by half the window size while opening, even when it finds the record bad.
     QByteArray noWindowSize = good;
     qToLittleEndian<quint32>(0, noWindowSize.data() + control + 16);

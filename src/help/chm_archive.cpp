@@ -97,16 +97,27 @@ public:
             if (!b.startsWith("PMGL"))
                 continue;
             const qsizetype end = static_cast<qsizetype>(m_blockLength) - static_cast<qsizetype>(u32(b, 4));
+            // Entries are read as libchm reads them: numbers of any length, and a name longer
+            // than a path ends the search in this block. What runs past the end, libchm never uses.
+            const auto cword = [&b, end](qsizetype& at, quint64& value) {
+                value = 0;
+                while (at < end) {
+                    const quint8 c = static_cast<quint8>(b[at++]);
+                    value = value << 7 | (c & 0x7f);
+                    if (!(c & 0x80))
+                        return true;
+                }
+                return false;
+            };
             qsizetype at = 0x14;
             while (at < end) {
                 quint64 length = 0, space = 0, start = 0, size = 0;
-                if (!readEncInt(b, at, end, length) || length > quint64(end - at))
-                    return false;
+                if (!cword(at, length) || length > CHM_MAX_PATHLEN || length > quint64(end - at))
+                    break;
                 QByteArray entry = b.mid(at, static_cast<qsizetype>(length));
                 at += static_cast<qsizetype>(length);
-                if (!readEncInt(b, at, end, space) || !readEncInt(b, at, end, start) ||
-                    !readEncInt(b, at, end, size))
-                    return false;
+                if (!cword(at, space) || !cword(at, start) || !cword(at, size))
+                    break;
                 // libchm compares names as C strings, ignoring case.
                 if (const qsizetype nul = entry.indexOf('\0'); nul >= 0)
                     entry.truncate(nul);
@@ -315,6 +326,10 @@ bool ChmArchive::compressionIsSound() const
         windowSize *= 0x8000;
     }
     if (windowSize < 2 || resetInterval / (windowSize / 2) * windowsPerReset == 0)
+        return false;
+    // The decompressor takes windows of 32 KB to 2 MB only and without one libchm goes on with a
+    // null state.
+    if ((windowSize & (windowSize - 1)) != 0 || windowSize < (1u << 15) || windowSize > (1u << 21))
         return false;
     // libchm allocates the block length for each compressed block it reads; compilers write 32 KB.
     const quint64 blockLength = u32(*resetTable, 0x20) | quint64(u32(*resetTable, 0x24)) << 32;

@@ -123,6 +123,12 @@ void TestChmArchive::refusesDamagedFiles_data()
     QVERIFY(control > 0);
     qToLittleEndian<quint32>(0, noWindows.data() + control + 20);
     QTest::newRow("no windows per reset") << noWindows;
+    // A window of 4 MB, more than the decompressor takes: libchm would go on without one.
+    QByteArray wideWindow = good;
+    QCOMPARE(qFromLittleEndian<quint32>(good.constData() + control + 8), 2u); // sizes in 32 KB units
+    qToLittleEndian<quint32>(0x80, wideWindow.data() + control + 12); // reset interval to match
+    qToLittleEndian<quint32>(0x80, wideWindow.data() + control + 16);
+    QTest::newRow("window too wide") << wideWindow;
     // A compressed block length of 2 GB: libchm would allocate it for the first page it reads.
     QByteArray hugeBlocks = good;
     qsizetype resetTable = -1;

@@ -7,6 +7,7 @@
 #include "dictionary/chinese_english_tab.h"
 #include "dictionary/english_chinese_tab.h"
 #include "exercise/exercise_page.h"
+#include "help/help_viewer.h"
 #include "lessons/lesson_pages.h"
 #include "pinyin/pinyin_pages.h"
 #include "reference/components_tab.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QTabBar>
@@ -213,7 +213,8 @@ TMainApp::TMainApp(QWidget* parent) : QWidget(parent)
     m_wheelRouter->setGrids(grids);
     qApp->installEventFilter(m_wheelRouter);
 
-    m_helpOpener = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    m_help = new help::HelpLauncher(this);
+    m_helpOpener = [this](const QString& path) { m_help->open(path); };
 }
 
 TMainApp::~TMainApp()

@@ -21,6 +21,9 @@ class ChineseEnglishTab;
 class EnglishChineseTab;
 class DailyWordsTab;
 class SentenceTab;
+namespace help {
+class HelpLauncher;
+}
 
 // The main window: six module buttons over five stacked module panels.
 class TMainApp final : public QWidget
@@ -41,7 +44,10 @@ public:
     PageHost& alphabetPages() { return *m_alphabetPages; }
     WheelRouter& wheelRouter() { return *m_wheelRouter; }
 
-    // How Help opens help.chm; replaceable so tests need no viewer.
+    // The one help window of the run.
+    help::HelpLauncher& helpLauncher() { return *m_help; }
+
+    // How Help opens help.chm (by default in the help window); replaceable for tests.
     using HelpOpener = std::function<void(const QString& path)>;
     void setHelpOpener(HelpOpener opener) { m_helpOpener = std::move(opener); }
 
@@ -89,6 +95,7 @@ private:
     EnglishChineseTab* m_englishChineseTab = nullptr;
     DailyWordsTab* m_dailyWordsTab = nullptr;
     SentenceTab* m_sentenceTab = nullptr;
+    help::HelpLauncher* m_help = nullptr;
     HelpOpener m_helpOpener;
 };
 

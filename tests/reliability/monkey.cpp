@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTabWidget>
@@ -55,6 +56,15 @@ QString fixtureSql()
     for (int i = 0; i < 50; ++i)
         sql += QStringLiteral("INSERT INTO flsentence VALUES ('你好%1', 'nǐ hǎo', 'Hello %1');\n").arg(i);
     return sql;
+}
+
+// Key events carrying the text, as an input method delivers Chinese (QTest's helpers take ASCII only).
+void typeText(QWidget* target, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
 }
 
 class Monkey final : public QObject
@@ -173,7 +183,7 @@ private:
             if (pick(2))
                 QTest::keyClick(target, keys[pick(int(std::size(keys)))]);
             else
-                QTest::keyClicks(target, texts[pick(int(std::size(texts)))]);
+                typeText(target, texts[pick(int(std::size(texts)))]);
             Q_UNUSED(guard);
         } else {
             auto* edit = randomOf<QLineEdit>();

@@ -95,7 +95,12 @@ QString formatStrokeRecord(const StrokeRecord& record)
     for (const Sweep& s : record.sweeps)
         sweeps.append(
             QStringLiteral("%1,%2,%3,%4,%5").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2).arg(s.direction));
-    return points.join(QLatin1Char(';')) + QLatin1Char('}') + sweeps.join(QLatin1Char(';'));
+    QString text = points.join(QLatin1Char(';')) + QLatin1Char('}') + sweeps.join(QLatin1Char(';'));
+    // The splitter drops a trailing empty piece: an empty sweep part keeps a closing "}" so that it
+    // is still read as a part.
+    if (record.sweeps.isEmpty())
+        text += QLatin1Char('}');
+    return text;
 }
 
 } // namespace zixue

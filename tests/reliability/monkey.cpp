@@ -98,7 +98,8 @@ private:
         worstGapMs = std::max(worstGapMs, gap);
         if (gap > 2000) {
             ++hangs;
-            std::printf("hang: %lld ms without an answer before event %d\n", static_cast<long long>(gap), done);
+            std::printf("hang: %lld ms without an answer before event %d (last: %s)\n", static_cast<long long>(gap), done,
+                        qPrintable(m_last));
         }
         if (done >= m_total) {
             m_window.close();
@@ -134,6 +135,11 @@ private:
         return all.isEmpty() ? nullptr : all.at(pick(int(all.size())));
     }
 
+    void note(const char* what, QWidget* w)
+    {
+        m_last = QString::fromLatin1(what) + QLatin1Char(' ') + (w ? w->objectName() + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className()) : QString());
+    }
+
     QPoint randomPoint(QWidget* w) { return {pick(w->width()), pick(w->height())}; }
 
     void act()
@@ -141,16 +147,19 @@ private:
         const int kind = pick(100);
         if (kind < 8) {
             const char* modules[] = {"RzButton1", "RzButton2", "RzButton3", "RzButton4", "RzButton5"};
-            if (auto* b = m_window.findChild<QAbstractButton*>(QString::fromLatin1(modules[pick(5)])))
+            if (auto* b = m_window.findChild<QAbstractButton*>(QString::fromLatin1(modules[pick(5)]))) {
+                note("module", b);
                 b->click();
+            }
         } else if (kind < 40) {
-            if (QPointer<QWidget> w = randomWidget())
+            if (QPointer<QWidget> w = randomWidget(); w && (note("click", w), true))
                 QTest::mouseClick(w, pick(6) == 0 ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, randomPoint(w));
         } else if (kind < 46) {
-            if (QPointer<QWidget> w = randomWidget())
+            if (QPointer<QWidget> w = randomWidget(); w && (note("double click", w), true))
                 QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, randomPoint(w));
         } else if (kind < 58) {
             if (QPointer<QWidget> w = randomWidget()) {
+                note("wheel", w);
                 const QPoint pos = randomPoint(w);
                 const int delta = (pick(2) ? 120 : -120) * (1 + pick(3));
                 QWheelEvent event(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -158,10 +167,11 @@ private:
                 QApplication::sendEvent(w, &event);
             }
         } else if (kind < 64) {
-            if (auto* tabs = randomOf<QTabWidget>())
+            if (auto* tabs = randomOf<QTabWidget>(); tabs && (note("tab", tabs), true))
                 tabs->setCurrentIndex(pick(tabs->count()));
         } else if (kind < 68) {
             if (auto* tree = randomOf<QTreeWidget>()) {
+                note("tree", tree);
                 QList<QTreeWidgetItem*> items;
                 for (QTreeWidgetItemIterator it(tree); *it; ++it)
                     items.append(*it);
@@ -172,6 +182,7 @@ private:
             QWidget* target = pick(3) == 0 ? randomWidget() : randomOf<QLineEdit>();
             if (!target)
                 return;
+            note("key", target);
             target->setFocus();
             static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Up, Qt::Key_Down,
                                            Qt::Key_Left, Qt::Key_Right, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Space,
@@ -189,9 +200,11 @@ private:
             auto* edit = randomOf<QLineEdit>();
             if (!edit)
                 return;
+            note("paste", edit);
             switch (pick(4)) {
             case 0:
                 QApplication::clipboard()->setText(m_bigText);
+                m_last += QStringLiteral(" (1 MB)");
                 break;
             case 1:
                 QApplication::clipboard()->setText(QStringLiteral("𠀀𠀁𝄞😀 𪚥"));
@@ -217,6 +230,7 @@ private:
     int m_total;
     int m_depth = 0;
     QString m_bigText;
+    QString m_last;
     QElapsedTimer m_sinceTick;
 };
 

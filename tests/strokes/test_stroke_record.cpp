@@ -83,6 +83,17 @@ void TestStrokeRecord::formatRoundTrips()
     const QString text = formatStrokeRecord(record);
     QCOMPARE(text, QString("10,20;30,40;-1,250}10,20,30,40,2;0,0,5,5,4"));
     QCOMPARE(parseStrokeRecord(text), std::optional<StrokeRecord>(record));
+
+    // Found by the fuzz target: a record without sweeps (the empty text's, or an outline alone)
+    // used to be written as "...}", which reads back as a record with no sweep part.
+    for (const char* input : {"", "}}", "1,2;3,4}}"}) {
+        const auto parsed = parseStrokeRecord(QString::fromLatin1(input));
+        QVERIFY2(parsed, input);
+        const auto again = parseStrokeRecord(formatStrokeRecord(*parsed));
+        QVERIFY2(again, input);
+        QCOMPARE(again->outline, parsed->outline);
+        QCOMPARE(again->sweeps, parsed->sweeps);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStrokeRecord)

@@ -85,8 +85,10 @@ void TestStrokeRecord::formatRoundTrips()
     QCOMPARE(parseStrokeRecord(text), std::optional<StrokeRecord>(record));
 
     // Found by the fuzz target: a record without sweeps (the empty text's, or an outline alone)
-    // used to be written as "...}", which reads back as a record with no sweep part.
-    for (const char* input : {"", "}}", "1,2;3,4}}"}) {
+    // used to be written as "...}", which reads back as a record with no sweep part; a sweep with
+    // an empty direction as "x1,y1,x2,y2,", which reads back as a sweep of four items.
+    for (const char* input : {"", "}}", "1,2;3,4}}", "1,2}1,2,3,4,,;5,6,7,8,,9",
+                              "100,40;144,40;249,2140,60;101,0}101,40,60,0,40104,,60,1"}) {
         const auto parsed = parseStrokeRecord(QString::fromLatin1(input));
         QVERIFY2(parsed, input);
         const auto again = parseStrokeRecord(formatStrokeRecord(*parsed));

@@ -40,9 +40,15 @@ QSqlDatabase& database()
             "insert into wordstrokename(wordname, stroke, strokecount) values ('十', 'ab', 2);"
             "insert into zidian(id, words, english, pinyin, biaozhi) values (1, '十', 'ten', 'shí', 'Y');"
             "insert into flsentence(sentence, pinyin, english) values ('你好。', 'Nǐ hǎo.', 'Hello.');");
-        for (const QString& statement : (QString::fromUtf8(schema.readAll()) + rows).split(QLatin1Char(';'))) {
-            if (!statement.trimmed().isEmpty() && !q.exec(statement))
+        QString text;
+        for (const QString& line : QString::fromUtf8(schema.readAll()).split(QLatin1Char('\n')))
+            if (!line.trimmed().startsWith(QLatin1String("--")))
+                text += line + QLatin1Char('\n'); // comments may hold a ";"
+        for (const QString& statement : (text + rows).split(QLatin1Char(';'))) {
+            if (!statement.trimmed().isEmpty() && !q.exec(statement)) {
+                qWarning("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
                 abort();
+            }
         }
         return d;
     }();

@@ -2,7 +2,7 @@
 // tree changes and pastes (1 MB of text, characters outside the Basic Multilingual Plane, an image),
 // from a fixed seed. Fails on a hang (the event loop not answering for 2 s) or when the database
 // file changed; a crash ends the process. Message boxes are counted, not shown.
-// Usage: zixue_monkey [--seed N] [--events N] [--database FOLDER]  (FOLDER holds hanziku.mdb and
+// Usage: zixue_monkey [--seed N] [--events N] [--hang-ms N] [--database FOLDER]  (FOLDER holds hanziku.mdb and
 // is used read-only as the working directory; without it a small fixture database is made).
 #include "services/message_box.h"
 #include "services/procedures.h"
@@ -70,7 +70,8 @@ void typeText(QWidget* target, const QString& text)
 class Monkey final : public QObject
 {
 public:
-    Monkey(TMainApp& window, quint64 seed, int events) : m_window(window), m_random(seed), m_total(events)
+    Monkey(TMainApp& window, quint64 seed, int events, int hangMs)
+        : m_window(window), m_random(seed), m_total(events), m_hangMs(hangMs)
     {
         m_bigText.reserve(1 << 20);
         const QString piece = QStringLiteral("学习 Hello 𠀀𝄞😀 ");
@@ -96,7 +97,9 @@ private:
     {
         const qint64 gap = m_sinceTick.restart();
         worstGapMs = std::max(worstGapMs, gap);
-        if (gap > 2000) {
+        if (gap > m_hangMs / 2 && gap <= m_hangMs)
+            std::printf("slow: %lld ms before event %d (last: %s)\n", static_cast<long long>(gap), done, qPrintable(m_last));
+        if (gap > m_hangMs) {
             ++hangs;
             std::printf("hang: %lld ms without an answer before event %d (last: %s)\n", static_cast<long long>(gap), done,
                         qPrintable(m_last));
@@ -228,6 +231,7 @@ private:
     TMainApp& m_window;
     QRandomGenerator m_random;
     int m_total;
+    int m_hangMs;
     int m_depth = 0;
     QString m_bigText;
     QString m_last;
@@ -242,12 +246,15 @@ int main(int argc, char** argv)
     quint64 seed = 1;
     int events = 300;
     QString folder;
+    int hangMs = 2000;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--seed"))
             seed = args.at(i + 1).toULongLong();
         else if (args.at(i) == QLatin1String("--events"))
             events = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--hang-ms"))
+            hangMs = args.at(i + 1).toInt();
         else if (args.at(i) == QLatin1String("--database"))
             folder = args.at(i + 1);
     }
@@ -272,7 +279,7 @@ int main(int argc, char** argv)
         window.setHelpOpener([](const QString&) {});
         window.show();
         window.FormShow();
-        Monkey m(window, seed, events);
+        Monkey m(window, seed, events, hangMs);
         m.start();
         const int status = app.exec();
         const QByteArray after = digest(database);

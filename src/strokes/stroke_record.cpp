@@ -92,10 +92,19 @@ QString formatStrokeRecord(const StrokeRecord& record)
         points.append(QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
     QStringList sweeps;
     sweeps.reserve(record.sweeps.size());
-    for (const Sweep& s : record.sweeps)
-        sweeps.append(
-            QStringLiteral("%1,%2,%3,%4,%5").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2).arg(s.direction));
-    return points.join(QLatin1Char(';')) + QLatin1Char('}') + sweeps.join(QLatin1Char(';'));
+    for (const Sweep& s : record.sweeps) {
+        QString sweep = QStringLiteral("%1,%2,%3,%4,%5").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2).arg(s.direction);
+        // An empty direction would be the dropped trailing piece: one more comma keeps it an item.
+        if (s.direction.isEmpty())
+            sweep += QLatin1Char(',');
+        sweeps.append(sweep);
+    }
+    QString text = points.join(QLatin1Char(';')) + QLatin1Char('}') + sweeps.join(QLatin1Char(';'));
+    // The splitter drops a trailing empty piece: an empty sweep part keeps a closing "}" so that it
+    // is still read as a part.
+    if (record.sweeps.isEmpty())
+        text += QLatin1Char('}');
+    return text;
 }
 
 } // namespace zixue

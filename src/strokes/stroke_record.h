@@ -41,7 +41,7 @@ std::optional<QList<QPoint>> parseOutline(const QString& part, QString* error = 
 // than five items, or a missing sweep part. Items beyond the ones used are ignored.
 std::optional<StrokeRecord> parseStrokeRecord(const QString& text, QString* error = nullptr);
 
-// The text form of a record (always outline "}" sweeps).
+// The text form of a record (outline "}" sweeps), read back the same by parseStrokeRecord.
 QString formatStrokeRecord(const StrokeRecord& record);
 
 } // namespace zixue

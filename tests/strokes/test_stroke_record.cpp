@@ -83,6 +83,19 @@ void TestStrokeRecord::formatRoundTrips()
     const QString text = formatStrokeRecord(record);
     QCOMPARE(text, QString("10,20;30,40;-1,250}10,20,30,40,2;0,0,5,5,4"));
     QCOMPARE(parseStrokeRecord(text), std::optional<StrokeRecord>(record));
+
+    // Found by the fuzz target: a record without sweeps (the empty text's, or an outline alone)
+    // used to be written as "...}", which reads back as a record with no sweep part; a sweep with
+    // an empty direction as "x1,y1,x2,y2,", which reads back as a sweep of four items.
+    for (const char* input : {"", "}}", "1,2;3,4}}", "1,2}1,2,3,4,,;5,6,7,8,,9",
+                              "100,40;144,40;249,2140,60;101,0}101,40,60,0,40104,,60,1"}) {
+        const auto parsed = parseStrokeRecord(QString::fromLatin1(input));
+        QVERIFY2(parsed, input);
+        const auto again = parseStrokeRecord(formatStrokeRecord(*parsed));
+        QVERIFY2(again, input);
+        QCOMPARE(again->outline, parsed->outline);
+        QCOMPARE(again->sweeps, parsed->sweeps);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStrokeRecord)

@@ -1,7 +1,7 @@
 #include "handwriting/drawing_trials.h"
 
-#include <QElapsedTimer>
 #include <cmath>
+#include <ctime>
 #include <numbers>
 
 namespace zixue::handwriting {
@@ -9,6 +9,14 @@ namespace zixue::handwriting {
 namespace {
 
 constexpr double kBox = 250.0;
+
+// The thread's CPU time: other work on a busy machine does not count.
+double cpuMilliseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 Polyline resampled(const Polyline& line, int count)
 {
@@ -95,15 +103,14 @@ TrialResult runTrial(const Recognizer& recognizer, const QList<QPair<QString, QL
 {
     TrialResult r;
     DrawingDistorter distorter(seed);
-    QElapsedTimer timer;
     for (const auto& [character, medians] : characters) {
         const auto drawing = distorter.draw(medians, liberty);
         if (!drawing)
             continue;
         ++r.drawings;
-        timer.start();
+        const double before = cpuMilliseconds();
         const QList<Candidate> found = recognizer.recognize(*drawing, 10);
-        r.milliseconds += double(timer.nsecsElapsed()) / 1e6;
+        r.milliseconds += cpuMilliseconds() - before;
         for (qsizetype i = 0; i < found.size(); ++i)
             if (found[i].character == character) {
                 r.first += i == 0 ? 1 : 0;

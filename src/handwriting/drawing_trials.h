@@ -35,7 +35,7 @@ struct TrialResult
     int drawings = 0;
     int first = 0;
     int topTen = 0;
-    double milliseconds = 0; // total recognition time
+    double milliseconds = 0; // total recognition time (CPU)
     QStringList misses;      // "character: first candidate" where another came first
 
     double firstPercent() const { return drawings ? 100.0 * first / drawings : 0; }

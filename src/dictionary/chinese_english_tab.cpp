@@ -1,7 +1,11 @@
 #include "dictionary/chinese_english_tab.h"
 
+#include "database/statements.h"
 #include "dictionary/entry_tooltip.h"
 #include "dictionary/lookups.h"
+#include "dictionary/search_text.h"
+#include "handwriting/drawing_pad.h"
+#include "handwriting/recognizer.h"
 #include "services/fonts.h"
 #include "services/message_box.h"
 #include "shell/main_database.h"
@@ -9,10 +13,36 @@
 #include "writing/stroke_buttons.h"
 #include "writing/stroke_lookup.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
 
 namespace zixue {
+
+namespace {
+
+// A pen drawn over the paper it writes on.
+QIcon penIcon()
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 56), QPointF(34, 52));
+    p.translate(32, 32);
+    p.rotate(45);
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(QColor(0x2e, 0x5c, 0xa8));
+    p.drawRect(QRectF(-6, -28, 12, 38));
+    p.setBrush(QColor(0xe8, 0xc8, 0x90));
+    p.drawPolygon(QPolygonF({QPointF(-6, 10), QPointF(6, 10), QPointF(0, 26)}));
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 ChineseEnglishTab::ChineseEnglishTab(MainDatabase& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
@@ -44,6 +74,8 @@ ChineseEnglishTab::ChineseEnglishTab(MainDatabase& db, QWidget* parent) : QWidge
     buildStrokeButtons();
 }
 
+ChineseEnglishTab::~ChineseEnglishTab() = default;
+
 void ChineseEnglishTab::buildStrokeButtons()
 {
     // The writing demo's block under this tab's names; here hovering always lights a button.
@@ -55,6 +87,40 @@ void ChineseEnglishTab::buildStrokeButtons()
     connect(block, &StrokeButtons::wildcard, this, &ChineseEnglishTab::RzButton_d1Click);
     connect(block, &StrokeButtons::startNew, this, &ChineseEnglishTab::RzButton_startClick);
     connect(block, &StrokeButtons::clearLast, this, &ChineseEnglishTab::RzButton_clearClick);
+
+    // The free slot right of "?" in the block's last row of buttons.
+    constexpr int kPitch = 34;
+    m_penButton = new QToolButton(this);
+    m_penButton->setObjectName(QStringLiteral("HandwritingButton"));
+    m_penButton->setToolTip(QStringLiteral("Draw a character"));
+    m_penButton->setIcon(penIcon());
+    m_penButton->setIconSize(QSize(24, 24));
+    m_penButton->setGeometry(block->x() + 2 * kPitch, block->y() + 5 * kPitch, 32, 32);
+    connect(m_penButton, &QToolButton::clicked, this, &ChineseEnglishTab::openDrawingPad);
+}
+
+void ChineseEnglishTab::openDrawingPad()
+{
+    if (!m_pad) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_recognizer = std::make_unique<handwriting::Recognizer>();
+        const bool open = m_db.connection().ensureOpen();
+        const QSqlDatabase database = m_db.connection().database();
+        const bool loaded = open &&
+                            m_recognizer->load(database, handwriting::Recognizer::ranksFromHeadwords(database));
+        QApplication::restoreOverrideCursor();
+        if (!loaded || m_recognizer->size() == 0) {
+            m_recognizer.reset();
+            MessageBox::information(QStringLiteral("The database holds no stroke data to recognise drawn characters."));
+            return;
+        }
+        m_pad = new handwriting::DrawingPad(*m_recognizer, this);
+        m_pad->move(mapToGlobal(QPoint(m_penButton->geometry().right() + 8, 40)));
+        connect(m_pad, &handwriting::DrawingPad::chosen, this, &ChineseEnglishTab::putCharacter);
+    }
+    m_pad->show();
+    m_pad->raise();
+    m_pad->activateWindow();
 }
 
 void ChineseEnglishTab::resetStrokeLookup()
@@ -107,7 +173,11 @@ void ChineseEnglishTab::TntDBGrid4DblClick()
     Query* query = m_db.query(3);
     if (!query->isOpen() || query->recordCount() == 0)
         return;
-    const QString value = m_characterGrid->currentValue();
+    putCharacter(m_characterGrid->currentValue());
+}
+
+void ChineseEnglishTab::putCharacter(const QString& value)
+{
     if (m_edit->text().isEmpty() ||
         MessageBox::question(QStringLiteral("There are character in EditBox, Clear it or Not?")))
         m_edit->setText(value);

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QLineEdit;
+class QToolButton;
 
 namespace zixue {
+
+namespace handwriting {
+class DrawingPad;
+class Recognizer;
+} // namespace handwriting
 
 class MainDatabase;
 class DataGrid;
@@ -15,6 +22,7 @@ class ChineseEnglishTab final : public QWidget
     Q_OBJECT
 public:
     ChineseEnglishTab(MainDatabase& db, QWidget* parent);
+    ~ChineseEnglishTab() override;
 
     // Start-up: empty DictionaryStrokeCode and list every character.
     void resetStrokeLookup();
@@ -31,15 +39,23 @@ public slots:
     void RzButton_clearClick();
     // Copies the chosen character into the edit box (replacing or appending).
     void TntDBGrid4DblClick();
+    // The pen button: opens the drawing pad (reading the characters' medians the first time).
+    void openDrawingPad();
+
+    handwriting::DrawingPad* drawingPad() const { return m_pad; }
 
 private:
     void buildStrokeButtons();
+    void putCharacter(const QString& value);
 
     MainDatabase& m_db;
     QString m_dictionaryStrokeCode;
     QLineEdit* m_edit = nullptr;
     DataGrid* m_characterGrid = nullptr;
     DataGrid* m_entryGrid = nullptr;
+    QToolButton* m_penButton = nullptr;
+    std::unique_ptr<handwriting::Recognizer> m_recognizer;
+    handwriting::DrawingPad* m_pad = nullptr;
 };
 
 } // namespace zixue

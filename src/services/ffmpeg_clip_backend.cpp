@@ -89,6 +89,11 @@ std::optional<qint64> FfmpegClipBackend::decode(const QString& path, int sampleR
         return std::nullopt;
     if (avcodec_open2(ctx.get(), codec, nullptr) < 0)
         return std::nullopt;
+    // A damaged header can claim a rate or channel count no recording has; the resampler would
+    // allocate in proportion to it.
+    if (ctx->sample_rate < 1000 || ctx->sample_rate > 384000 || ctx->ch_layout.nb_channels < 1 ||
+        ctx->ch_layout.nb_channels > 16)
+        return std::nullopt;
 
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, channels);
@@ -105,13 +110,20 @@ std::optional<qint64> FfmpegClipBackend::decode(const QString& path, int sampleR
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     const int bytesPerFrame = 2 * channels;
+    // Clips are seconds long; anything decoding to more than ten minutes is not one of ours.
+    const qint64 maxBytes = qint64(600) * sampleRate * bytesPerFrame;
     qint64 frames = 0;
     bool anyFrame = false;
+    bool tooLong = false;
 
     auto convert = [&](const AVFrame* in) {
         const int maxOut = swr_get_out_samples(swr.get(), in ? in->nb_samples : 0);
-        if (maxOut <= 0)
+        if (maxOut <= 0 || tooLong)
             return;
+        if (pcm.size() + qint64(maxOut) * bytesPerFrame > maxBytes) {
+            tooLong = true;
+            return;
+        }
         const qsizetype old = pcm.size();
         pcm.resize(old + qsizetype(maxOut) * bytesPerFrame);
         auto* out = reinterpret_cast<uint8_t*>(pcm.data() + old);
@@ -128,7 +140,7 @@ std::optional<qint64> FfmpegClipBackend::decode(const QString& path, int sampleR
         }
     };
 
-    while (av_read_frame(format.get(), packet.get()) >= 0) {
+    while (!tooLong && av_read_frame(format.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream && avcodec_send_packet(ctx.get(), packet.get()) >= 0)
             drain();
         av_packet_unref(packet.get());
@@ -136,8 +148,10 @@ std::optional<qint64> FfmpegClipBackend::decode(const QString& path, int sampleR
     avcodec_send_packet(ctx.get(), nullptr);
     drain();
     convert(nullptr);
-    if (!anyFrame)
+    if (!anyFrame || tooLong) {
+        pcm.clear();
         return std::nullopt;
+    }
     return frames;
 }
 

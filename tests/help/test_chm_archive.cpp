@@ -18,6 +18,15 @@ QByteArray fixtureBytes()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Files the fuzzer found, kept as base64 text so that no help file is tracked.
+QByteArray damagedFixture(const char* name)
+{
+    QFile f(QStringLiteral(HELP_DAMAGED "/%1.b64").arg(QLatin1String(name)));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("damaged fixture %s is missing", name);
+    return QByteArray::fromBase64(f.readAll());
+}
+
 } // namespace
 
 class TestChmArchive final : public QObject
@@ -148,14 +157,10 @@ void TestChmArchive::refusesDamagedFiles_data()
     qToLittleEndian<quint64>(static_cast<quint64>(good.size()), pastTheEnd.data() + 0x58);
     QTest::newRow("objects past the end") << pastTheEnd;
     // A fuzzed file whose compression record cannot be read: libchm divided by zero on opening it.
-    QFile unreadable(QStringLiteral(HELP_DAMAGED "/unreadable-compression-record.chm"));
-    QVERIFY(unreadable.open(QIODevice::ReadOnly));
-    QTest::newRow("unreadable compression record") << unreadable.readAll();
+    QTest::newRow("unreadable compression record") << damagedFixture("unreadable-compression-record");
     // A fuzzed file whose directory header counts no blocks while its index leads in a circle:
     // libchm follows block numbers without comparing them with the count and looped for ever.
-    QFile indexLoop(QStringLiteral(HELP_DAMAGED "/index-loop.chm"));
-    QVERIFY(indexLoop.open(QIODevice::ReadOnly));
-    QTest::newRow("index loop past the block count") << indexLoop.readAll();
+    QTest::newRow("index loop past the block count") << damagedFixture("index-loop");
 }
 
 void TestChmArchive::refusesDamagedFiles()

@@ -41,7 +41,7 @@ QSqlDatabase& database()
         const QString rows = QStringLiteral(
             "insert into wordstrokename(wordname, stroke, strokecount) values ('十', 'ab', 2);"
             "insert into zidian(id, words, english, pinyin, biaozhi) values (1, '十', 'ten', 'shí', 'Y');"
-            "insert into zidian(id, words, english, pinyin, biaozhi) values (2, '水', 'water; river; \"wet\" (of ground)', 'shuǐ', 'Y');"
+            "insert into zidian(id, words, english, pinyin, biaozhi) values (2, '水', 'to water \"wet\" (of ground)', 'shuǐ', 'Y');"
             "insert into commonness(entry, rank) values (1, 1);"
             "insert into zidian_english(zidian_english) values ('rebuild');"
             "insert into flsentence(sentence, pinyin, english) values ('你好。', 'Nǐ hǎo.', 'Hello.');");

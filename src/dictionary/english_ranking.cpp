@@ -154,7 +154,8 @@ EnglishLookupValues englishLookupValues(const QString& phrase)
 
 bool englishPhraseIndexed(const QString& phrase)
 {
-    return phrase.toUcs4().size() >= 3 && !phrase.contains(QLatin1Char('_'));
+    // The index's query text ends at a NUL character; such a phrase is looked for the slow way.
+    return phrase.toUcs4().size() >= 3 && !phrase.contains(QLatin1Char('_')) && !phrase.contains(QChar(0));
 }
 
 qint64 englishOrderKey(QStringView english, QStringView phrase, QStringView core, QStringView whole, qint64 rank)

@@ -39,7 +39,7 @@ EnglishLookupValues englishLookupValues(const QString& phrase);
 
 // The trigram index answers a phrase of three or more characters. A shorter one is looked for by
 // reading every entry, and so is one holding "_", which the box's LIKE has always taken as any one
-// character.
+// character, or a NUL character, which would end the index's query text.
 bool englishPhraseIndexed(const QString& phrase);
 
 // Sort key of an entry for a phrase, smaller first. Among the senses that contain the phrase

@@ -50,6 +50,7 @@ private slots:
         QVERIFY(englishPhraseIndexed(QStringLiteral("tea")));
         QVERIFY(!englishPhraseIndexed(QStringLiteral("go")));
         QVERIFY(!englishPhraseIndexed(QStringLiteral("t_a")));
+        QVERIFY(!englishPhraseIndexed(QStringLiteral("a\0b")));
     }
 
     // Which sense of an entry decides its place, and in which group.

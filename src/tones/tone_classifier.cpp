@@ -8,7 +8,8 @@ namespace zixue::tones {
 
 namespace {
 
-// A frame is voiced when YIN is this sure and the frame is within kQuietDb of the loudest one.
+// A frame is voiced when YIN is this sure and the frame is within kQuietDb of the loudest one
+// with a pitch.
 constexpr double kMinConfidence = 0.3;
 constexpr double kQuietDb = 20;
 constexpr double kFloorDb = -65;
@@ -171,9 +172,12 @@ Contour contourOf(const PitchTrack& track)
     Contour out;
     if (track.empty())
         return out;
+    // Loudness is measured against the loudest step with a pitch: a hissed consonant (sh, x, f)
+    // can be louder than the vowel after it.
     double loudest = kFloorDb;
     for (const PitchFrame& f : track)
-        loudest = std::max(loudest, f.levelDb);
+        if (f.hz > 0 && f.confidence >= kMinConfidence)
+            loudest = std::max(loudest, f.levelDb);
     const double quiet = std::max(kFloorDb, loudest - kQuietDb);
     std::vector<bool> voiced(track.size());
     for (std::size_t i = 0; i < track.size(); ++i)

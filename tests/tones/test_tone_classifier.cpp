@@ -79,6 +79,7 @@ private slots:
     void hints();
     void trackerFollowsAGlide_data();
     void trackerFollowsAGlide();
+    void voiceAfterALoudHiss();
     void trackerInPiecesAgreesWithWhole();
     void recordingFolders_data();
     void recordingFolders();
@@ -205,6 +206,22 @@ void TestToneClassifier::trackerFollowsAGlide()
         ++checked;
     }
     QVERIFY(checked > 20);
+}
+
+void TestToneClassifier::voiceAfterALoudHiss()
+{
+    // "shā" said softly: the hiss is far louder than the vowel, and must not make it count as quiet.
+    std::vector<float> samples;
+    unsigned seed = 1;
+    for (int i = 0; i < PitchTracker::kSampleRate / 5; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        samples.push_back(float((seed >> 16) % 1000) / 1000.0f - 0.5f);
+    }
+    for (float s : voice(0.3, 200, 200))
+        samples.push_back(0.08f * s);
+    const Contour c = contourOf(trackPitch(samples));
+    QVERIFY2(c.duration() > 0.2, qPrintable(QString::number(c.duration())));
+    QVERIFY(std::abs(c.semitones[c.semitones.size() / 2] - semitonesOf(200)) < 0.5);
 }
 
 void TestToneClassifier::trackerInPiecesAgreesWithWhole()

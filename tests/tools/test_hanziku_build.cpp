@@ -1,4 +1,5 @@
 // The database builder on a slice of the real packages.
+#include "hanziku-build/appendix.h"
 #include "hanziku-build/builder.h"
 #include "hanziku-build/outline.h"
 #include "hanziku-build/pinyin_text.h"
@@ -403,6 +404,38 @@ private slots:
         QCOMPARE(column(m_db, flag, {QStringLiteral("中国")}), QStringList{QStringLiteral("Y")});
         QCOMPARE(column(m_db, flag, {QStringLiteral("中间")}), QStringList{QStringLiteral("Y")});
         QCOMPARE(column(m_db, flag, {QStringLiteral("中饱")}), QStringList{QString()});
+    }
+
+    // The appendix files give rows, or a message and none.
+    void appendixFiles_data()
+    {
+        QTest::addColumn<bool>("words");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("words") << true << QByteArray(R"({"topics":[{"code":"A","words":[{"word":"你好","pinyin":"nǐ hǎo","english":"hello"},{"word":"再见"}]}]})") << 2 << "";
+        QTest::newRow("no topics") << true << QByteArray("{}") << 0 << "";
+        QTest::newRow("code of two letters") << true << QByteArray(R"({"topics":[{"code":"AB","words":[]}]})") << 0
+                                             << "f.json: topic code 'AB' is not one letter";
+        QTest::newRow("word without text") << true << QByteArray(R"({"topics":[{"code":"A","words":[{"word":"好"},{"pinyin":"x"}]}]})")
+                                           << 0 << "f.json: topic A has a word without text";
+        QTest::newRow("not JSON") << true << QByteArray("{\"topics\":") << 0 << "f.json: unterminated object at offset 10";
+        QTest::newRow("sentences") << false << QByteArray(R"({"sentences":[{"sentence":"你好。","english":"Hello."}]})") << 1 << "";
+        QTest::newRow("sentence without text") << false << QByteArray(R"({"sentences":[{"sentence":"好。"},{"sentence":""}]})") << 0
+                                               << "f.json: a sentence without text";
+    }
+    void appendixFiles()
+    {
+        QFETCH(bool, words);
+        QFETCH(QByteArray, json);
+        QFETCH(int, rows);
+        QFETCH(QString, error);
+        const zixue::hanziku::AppendixRows read = words ? zixue::hanziku::dailyWordRows(json, QStringLiteral("f.json"))
+                                                        : zixue::hanziku::sentenceRows(json, QStringLiteral("f.json"));
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.rows.size(), rows);
+        if (words && rows == 2)
+            QCOMPARE(read.rows.at(1), (QVariantList{"A", 2, "再见", "", ""}));
     }
 
     void commonnessForTheEnglishSearch()

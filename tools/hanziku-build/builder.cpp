@@ -1,5 +1,6 @@
 #include "builder.h"
 
+#include "appendix.h"
 #include "dictionary/english_ranking.h"
 #include "medians.h"
 #include "outline.h"
@@ -226,46 +227,25 @@ QStringList meaningsOf(const QJsonValue& v, BuildReport& report)
 
 void importAppendix(Writer& writer, const QString& contentDir, BuildReport& report)
 {
-    const QString words = contentDir + QStringLiteral("/appendix/daily-words.json");
-    QList<QVariantList> rows;
-    if (QFileInfo::exists(words)) {
-        for (const QJsonValue& t : readJson(words).object().value(QLatin1String("topics")).toArray()) {
-            const QJsonObject topic = t.toObject();
-            const QString code = topic.value(QLatin1String("code")).toString();
-            if (code.size() != 1)
-                fail(QStringLiteral("%1: topic code '%2' is not one letter").arg(words, code));
-            int xuhao = 0;
-            for (const QJsonValue& w : topic.value(QLatin1String("words")).toArray()) {
-                const QJsonObject o = w.toObject();
-                const QString word = o.value(QLatin1String("word")).toString();
-                if (word.isEmpty())
-                    fail(QStringLiteral("%1: topic %2 has a word without text").arg(words, code));
-                rows.append({code, ++xuhao, word, o.value(QLatin1String("pinyin")).toString(),
-                             o.value(QLatin1String("english")).toString()});
-            }
+    auto rowsOf = [&](const QString& path, AppendixRows (*read)(const QByteArray&, const QString&), const char* table) {
+        if (!QFileInfo::exists(path)) {
+            report.notes.append(QStringLiteral("no %1: %2 left empty").arg(QDir::cleanPath(path), QLatin1String(table)));
+            return QList<QVariantList>();
         }
-    } else {
-        report.notes.append(QStringLiteral("no %1: flword left empty").arg(QDir::cleanPath(words)));
-    }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        AppendixRows rows = read(file.readAll(), path);
+        if (!rows.error.isEmpty())
+            fail(rows.error);
+        return rows.rows;
+    };
     report.rows[QStringLiteral("flword")] =
-        writer.insert(QStringLiteral("flword"), {"flag", "xuhao", "word", "pinyin", "english"}, rows);
-
-    const QString sentences = contentDir + QStringLiteral("/appendix/sentences.json");
-    rows.clear();
-    if (QFileInfo::exists(sentences)) {
-        for (const QJsonValue& s : readJson(sentences).object().value(QLatin1String("sentences")).toArray()) {
-            const QJsonObject o = s.toObject();
-            const QString sentence = o.value(QLatin1String("sentence")).toString();
-            if (sentence.isEmpty())
-                fail(QStringLiteral("%1: a sentence without text").arg(sentences));
-            rows.append({sentence, o.value(QLatin1String("pinyin")).toString(),
-                         o.value(QLatin1String("english")).toString()});
-        }
-    } else {
-        report.notes.append(QStringLiteral("no %1: flsentence left empty").arg(QDir::cleanPath(sentences)));
-    }
+        writer.insert(QStringLiteral("flword"), {"flag", "xuhao", "word", "pinyin", "english"},
+                      rowsOf(contentDir + QStringLiteral("/appendix/daily-words.json"), dailyWordRows, "flword"));
     report.rows[QStringLiteral("flsentence")] =
-        writer.insert(QStringLiteral("flsentence"), {"sentence", "pinyin", "english"}, rows);
+        writer.insert(QStringLiteral("flsentence"), {"sentence", "pinyin", "english"},
+                      rowsOf(contentDir + QStringLiteral("/appendix/sentences.json"), sentenceRows, "flsentence"));
 }
 
 QHash<QString, QStringList> readOverrides(const QString& contentDir)

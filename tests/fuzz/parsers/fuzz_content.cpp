@@ -1,6 +1,7 @@
-// The course content loaders on arbitrary text: a lesson unit file, and the three reference files
+// The course content loaders on arbitrary text: a lesson unit file, the three reference files
 // (strokes, components, shapes; one input holds all three, cut at 0x01 bytes) with the checks the
-// data build runs on them.
+// data build runs on them, and the appendix's daily words and sentences.
+#include "hanziku-build/appendix.h"
 #include "lessons/lesson_content.h"
 #include "reference/reference_content.h"
 
@@ -57,5 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 (void)zixue::reference::highlightNumbers(example.highlight);
     }
     (void)zixue::reference::highlightNumbers(QString::fromUtf8(bytes));
+
+    for (const auto& read : {zixue::hanziku::dailyWordRows, zixue::hanziku::sentenceRows}) {
+        const zixue::hanziku::AppendixRows rows = read(bytes, QStringLiteral("appendix.json"));
+        if (!rows.error.isEmpty() && !rows.rows.isEmpty())
+            abort(); // a fault gives a message and no rows to write
+    }
     return 0;
 }

@@ -45,17 +45,22 @@ const CREAK_KEEP = 0.03; // seconds kept past the last tracked voiced frame
 // barely rise, and a listener (or the tone practice, which learns his tones from his mā má mǎ mà)
 // hears first tones. These follow his mā má mǎ mà instead. First: high and level. Second: from
 // mid, a small dip, then up to high. Third: from mid down to the bottom of his voice. Fourth: from
-// the top all the way down. Light: low and nearly level, its vowel about as short as in his light
-// ba, de, ge and a (80-100 ms of voice).
+// the top of his voice to near its bottom (lower still, overlap-add turns the end rough and it is
+// heard as a jump back up). Light: low and nearly level.
 const BEND_TARGET = {
   1: contour.TYPICAL[1],
   2: [2.5, 1.0, 0.7, 3.0, 7.0],
   3: [3.0, 1.5, -0.5, -3.0, -5.5],
-  4: [9.5, 9.5, 7.5, 2.0, -5.0],
+  4: [9.5, 9.5, 7.5, 2.0, -3.0],
   0: [2.0, 1.5, 1.0, 0.5, 0.0],
 };
-const BEND_LIGHT_SECONDS = 0.09;
-// His falls reach 65-75 Hz: the track that checks a rendering must reach below the usual 75 Hz.
+// Seconds of voice a bent syllable is brought down to, where its source runs longer: his fourth tones
+// are short (0.16 s of voice against 0.28-0.32 s for first and second tones, the usual sources), and
+// a light vowel about as short as in his own light ba, de, ge and a. A fall is squeezed at most to
+// 0.6 of its length, so that overlap-add does not garble it.
+const BEND_SECONDS = { 4: 0.2, 0: 0.09 };
+const BEND_SQUEEZE = { 4: 0.6, 0: 0 };
+// His falls reach 65-85 Hz: the track that checks a rendering must reach below the usual 75 Hz.
 const BEND_FLOOR = 60;
 
 // Syllables with no recording in any tone (chuai, nen), or whose only other tones are too short and
@@ -107,7 +112,7 @@ function fileHash(file) {
 // its constants, the Praat scripts), not the rest of this file, whose changes need not make the
 // slowest units again.
 const BEND_RECIPE = sha1(bendToTone.toString(), BEND_TRIES, BEND_GOOD_ENOUGH, CREAK_KEEP, FADE_IN,
-  JSON.stringify(BEND_TARGET), BEND_LIGHT_SECONDS, BEND_FLOOR,
+  JSON.stringify([BEND_TARGET, BEND_SECONDS, BEND_SQUEEZE]), BEND_FLOOR,
   ...['contour.js', 'pitch.praat', 'bend.praat'].map((f) => fileHash(path.join(__dirname, f))));
 
 function run(cmd, args) {
@@ -191,8 +196,10 @@ async function bendToTone(src, out, from, tone) {
   let aim = target;
   let best = { error: Infinity, file: null };
   for (let i = 0; i < BEND_TRIES && best.error > BEND_GOOD_ENOUGH; i++) {
-    // A light tone is short: its vowel shrinks to the usual length, the consonants keep theirs.
-    const factor = tone === 0 ? Math.min(1, BEND_LIGHT_SECONDS / Math.max(0.01, span[1] - span[0])) : 1;
+    // Light and fourth tones are short: the voiced part shrinks towards their length, the
+    // consonants keep theirs.
+    const factor = tone in BEND_SECONDS
+      ? Math.min(1, Math.max(BEND_SQUEEZE[tone], BEND_SECONDS[tone] / Math.max(0.01, span[1] - span[0]))) : 1;
     const file = tmp();
     await contour.resynthesise(src, file, span, aim, factor);
     const got = await contour.measure(file, BEND_FLOOR);

@@ -1,6 +1,7 @@
 // Times the dictionary and sentence searches through the program's own query layer, and the same
 // statements on the same file in the same run through the sqlite3 command-line tool.
-// Usage: bench_dictionary_search [hanziku.mdb] [--runs N] [--synthetic] [--pragma "PRAGMA ..."]
+// Usage: bench_dictionary_search [hanziku.mdb] [--runs N] [--only TEXT] [--synthetic] [--pragma "PRAGMA ..."]
+//   --only runs the cases whose name contains TEXT.
 //   The English cases run the English tab's statement with the values it binds for the phrase.
 //   Without a file it uses hanziku.mdb of the program folder. --synthetic first writes a large made-up
 //   dictionary to the given file (for machines without the real database). --pragma runs a setting
@@ -68,9 +69,16 @@ std::pair<QList<double>, QList<double>> runSqlite3(const QString& file, const Ca
     QString script;
     QTextStream out(&script);
     for (const auto& [name, value] : c.params)
-        out << ".param set :" << name << ' ' << sqlQuote(value.toString()) << '\n';
+        // The tool takes the value as an SQL expression, read from its own quoting: a double-quoted
+        // argument holding the SQL string keeps a phrase's own double quotes.
+        out << ".param set :" << name << " \""
+            << sqlQuote(value.toString()).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""))
+            << "\"\n";
     out << ".output /dev/null\n.timer on\n";
+    // The sqlite3 tool lacks the program's english_order(): it sorts by the text's length instead,
+    // the same rows and sort without the ranking by senses.
     QString statement = c.statement.trimmed();
+    statement.replace(QRegularExpression(QStringLiteral(R"(english_order\([^)]*\))")), QStringLiteral("length(z.english)"));
     if (!statement.endsWith(QLatin1Char(';')))
         statement += QLatin1Char(';');
     for (int i = 0; i < warmup + runs; ++i)
@@ -184,12 +192,15 @@ int main(int argc, char** argv)
     int runs = 200;
     bool synthetic = false;
     QString pragma;
+    QString only;
     QString file = QStringLiteral(ZIXUE_APP_DIR "/hanziku.mdb");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = args[++i].toInt();
         else if (args[i] == QLatin1String("--synthetic"))
             synthetic = true;
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
         else if (args[i] == QLatin1String("--pragma") && i + 1 < args.size())
             pragma = args[++i];
         else
@@ -213,20 +224,18 @@ int main(int argc, char** argv)
 
     auto param = [](const char* name, const QString& value) { return Query::Params{{QString::fromLatin1(name), value}}; };
     const QString headword = QString::fromLatin1(sql::kHeadwordLookup);
-    const QString english = QString::fromLatin1(sql::kEnglishLookup);
     // The values the English tab binds for a phrase.
-    auto phrase = [](const char* text) {
-        const auto v = dictionary::englishLookupValues(QString::fromLatin1(text));
-        return Query::Params{{QStringLiteral("words"), v.words}, {QStringLiteral("part"), v.words},
-                             {QStringLiteral("core"), v.core}, {QStringLiteral("whole"), v.whole}};
+    auto english = [](const char* name, const char* text) {
+        const auto [statement, params] = englishLookupStatement(QString::fromLatin1(text));
+        return Case{name, statement, params};
     };
     const QList<Case> cases{
         {"headword, one character (中)", headword, headwordLookupValues(QStringLiteral("中"))},
         {"headword, two characters (中国)", headword, headwordLookupValues(QStringLiteral("中国"))},
-        {"english, common word (water)", english, phrase("water")},
-        {"english, rare word (penicillin)", english, phrase("penicillin")},
-        {"english, two words (to go)", english, phrase("to go")},
-        {"english, two letters (go), a scan", english, phrase("go")},
+        english("english, common word (water)", "water"),
+        english("english, rare word (penicillin)", "penicillin"),
+        english("english, two words (to go)", "to go"),
+        english("english, two letters (go), a scan", "go"),
         {"sentences, english word (tea)", QString::fromLatin1(sql::kSentenceSearchLine1) + QStringLiteral("\nenglish like :w1") +
                                               QString::fromLatin1(sql::kSentenceSearchOrder),
          param("w1", QStringLiteral("%tea%"))},
@@ -252,6 +261,8 @@ int main(int argc, char** argv)
     std::printf("%-38s %6s | %9s %9s %9s | %9s %9s | %6s\n", "case", "rows", "app med", "app p95", "app cpu",
                 "sql3 cpu", "sql3 p95", "ratio");
     for (const Case& c : cases) {
+        if (!QString::fromUtf8(c.name).contains(only))
+            continue;
         QList<double> wall, cpu;
         int rows = 0;
         for (int i = 0; i < warmup + runs; ++i) {

@@ -1,6 +1,7 @@
 #include "database/connection.h"
 
 #include "database/unicode_like.h"
+#include "dictionary/english_ranking.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -48,6 +49,11 @@ bool Connection::ensureOpen()
     // The searches ignore letter case for every letter, not only A-Z as SQLite's own LIKE does.
     if (!installUnicodeLike(db)) {
         m_lastError = QStringLiteral("cannot install the LIKE comparison");
+        db.close();
+        return false;
+    }
+    if (!dictionary::installEnglishOrder(db)) {
+        m_lastError = QStringLiteral("cannot install the English search order");
         db.close();
         return false;
     }

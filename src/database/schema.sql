@@ -45,29 +45,18 @@ CREATE TABLE zidian (
 );
 CREATE INDEX zidian_by_words ON zidian (words);
 
--- senses: one row per sense of a zidian entry (the pieces of english between semicolons), which
--- the English search orders by. entry is zidian.id and sense the piece as written. core is the
--- piece in lower case without parenthesised notes or a leading "to", "a", "an" or "the"
--- ("to eat (sth)" gives "eat"). position is the place of the sense in the entry, from 1: the
--- dictionary lists an entry's main senses first. spaced holds its words in lower case between single spaces with a
--- space at both ends, so a whole-word match is a substring match. length is the length of sense.
--- rank is the commonness of the entry's headword by word frequency: 1 for the most frequent,
--- equal frequencies share a rank, headwords without a frequency share the last one. The senses
--- of an entry are stored together (clustered on entry), as the search reads them together.
-CREATE TABLE senses (
-  entry    INTEGER NOT NULL,
-  position INTEGER NOT NULL,
-  sense    TEXT    NOT NULL COLLATE NOCASE,
-  core     TEXT    NOT NULL,
-  spaced   TEXT    NOT NULL COLLATE NOCASE,
-  length   INTEGER NOT NULL,
-  rank     INTEGER NOT NULL,
-  PRIMARY KEY (entry, position)
-) WITHOUT ROWID;
+-- commonness: how common each zidian entry's headword is, by word frequency, for the English
+-- search's order: rank 1 for the most frequent, equal frequencies share a rank, headwords without
+-- a frequency (and the name readings of common characters, whose frequency belongs to the common
+-- reading) share the last one.
+CREATE TABLE commonness (
+  entry INTEGER PRIMARY KEY,
+  rank  INTEGER NOT NULL
+);
 
--- zidian_english: trigram index of zidian.english, rowid = zidian.id. A LIKE on its english
--- column with three or more characters between wildcards is answered from the index instead of a
--- scan of every entry. It holds no copy of the text and is filled after zidian (rebuild).
+-- zidian_english: trigram index of zidian.english, rowid = zidian.id. A phrase of three or more
+-- characters (MATCH with the phrase in double quotes, or LIKE '%phrase%') is answered from the
+-- index instead of a scan of every entry. It holds no copy of the text and is filled after zidian (rebuild).
 CREATE VIRTUAL TABLE zidian_english USING fts5(english, content='zidian', content_rowid='id', tokenize='trigram');
 
 CREATE TABLE flword (

@@ -35,20 +35,23 @@ inline constexpr char kMarkedFlag[] = "Y";
 // though the connection's LIKE is not the engine's own.
 inline constexpr char kHeadwordLookup[] =
     "select words,english,pinyin from zidian where words like :words and words >= :from and words < :to order by id;";
-// zidian: English lookup. The rows are every entry whose English contains the phrase (:words and
-// :part are both "%phrase%"), found through the trigram index. The order looks at the senses that
-// contain the phrase. First the entries where one of their first three senses is the phrase itself
-// (the same core as :core: no "to", "a", "the" or parenthesised notes), then those where a later
-// sense is, then those where the phrase stands as whole words in a sense (:whole is
-// "% phrase words %"), then the rest, entries where the phrase only spans two senses last. Within
-// each group the commoner headword comes first (senses.rank), then the shorter matching sense,
-// then the dictionary order.
+// zidian: English lookup. The rows are every entry whose English contains the phrase, found
+// through the trigram index (:match is the phrase in quotes; the index needs three or more
+// characters, so a shorter phrase, or one with LIKE's "_", reads every entry with :words, "%phrase%"). The order looks at
+// the senses (the pieces between semicolons) that contain the phrase: first the entries where one
+// of their first three senses is the phrase itself (the same core as :core: no "to", "a", "the" or
+// parenthesised notes), then those where a later sense is, then those where the phrase stands as
+// whole words in a sense (:whole), then the rest, entries where the phrase only spans two senses
+// last. Within each group the commoner headword comes first (commonness.rank), then the shorter
+// matching sense, then the dictionary order. english_order is the program's own function
+// (dictionary/english_ranking.h) installed on every connection.
 inline constexpr char kEnglishLookup[] =
     "select z.words,z.english,z.pinyin from zidian_english e join zidian z on z.id = e.rowid"
-    " where e.english like :words"
-    " order by coalesce((select min((case when s.core = :core then (case when s.position <= 3 then 0 else 1 end)"
-    " when s.spaced like :whole then 2 else 3 end) * 1000000000000 + s.rank * 1000000 + s.length)"
-    " from senses s where s.entry = z.id and s.sense like :part), 4000000000000), z.id;";
+    " left join commonness c on c.entry = z.id where zidian_english match :match"
+    " order by english_order(z.english, :phrase, :core, :whole, c.rank), z.id;";
+inline constexpr char kEnglishLookupShort[] =
+    "select z.words,z.english,z.pinyin from zidian z left join commonness c on c.entry = z.id"
+    " where z.english like :words order by english_order(z.english, :phrase, :core, :whole, c.rank), z.id;";
 // flword: daily words of a topic
 inline constexpr char kDailyWords[] =
     "select flag,xuhao,word,pinyin,english from  flword  where flag = :wflag order by xuhao";

@@ -14,6 +14,7 @@
 #include "writing/stroke_lookup.h"
 
 #include <QApplication>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -74,7 +75,14 @@ ChineseEnglishTab::ChineseEnglishTab(MainDatabase& db, QWidget* parent) : QWidge
     buildStrokeButtons();
 }
 
-ChineseEnglishTab::~ChineseEnglishTab() = default;
+ChineseEnglishTab::~ChineseEnglishTab()
+{
+    if (m_loading) {
+        m_stopLoading->store(true);
+        m_loading->waitForFinished();
+        QApplication::restoreOverrideCursor();
+    }
+}
 
 void ChineseEnglishTab::buildStrokeButtons()
 {
@@ -102,25 +110,42 @@ void ChineseEnglishTab::buildStrokeButtons()
 void ChineseEnglishTab::openDrawingPad()
 {
     if (!m_pad) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_recognizer = std::make_unique<handwriting::Recognizer>();
-        const bool open = m_db.connection().ensureOpen();
-        const QSqlDatabase database = m_db.connection().database();
-        const bool loaded = open &&
-                            m_recognizer->load(database, handwriting::Recognizer::ranksFromHeadwords(database));
-        QApplication::restoreOverrideCursor();
-        if (!loaded || m_recognizer->size() == 0) {
-            m_recognizer.reset();
+        if (m_loading)
+            return; // on its way
+        if (!m_db.connection().ensureOpen()) {
             MessageBox::information(QStringLiteral("The database holds no stroke data to recognise drawn characters."));
             return;
         }
-        m_pad = new handwriting::DrawingPad(*m_recognizer, this);
-        m_pad->move(mapToGlobal(QPoint(m_penButton->geometry().right() + 8, 40)));
-        connect(m_pad, &handwriting::DrawingPad::chosen, this, &ChineseEnglishTab::putCharacter);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_penButton->setEnabled(false);
+        m_loading = new QFutureWatcher<std::shared_ptr<handwriting::Recognizer>>(this);
+        connect(m_loading, &QFutureWatcherBase::finished, this, &ChineseEnglishTab::recognizerLoaded);
+        m_loading->setFuture(QtConcurrent::run(
+            [file = m_db.connection().database().databaseName(), stop = m_stopLoading] {
+                return handwriting::Recognizer::loadFromFile(file, stop.get());
+            }));
+        return;
     }
     m_pad->show();
     m_pad->raise();
     m_pad->activateWindow();
+}
+
+void ChineseEnglishTab::recognizerLoaded()
+{
+    QApplication::restoreOverrideCursor();
+    m_penButton->setEnabled(true);
+    m_recognizer = m_loading->result();
+    m_loading->deleteLater();
+    m_loading = nullptr;
+    if (!m_recognizer) {
+        MessageBox::information(QStringLiteral("The database holds no stroke data to recognise drawn characters."));
+        return;
+    }
+    m_pad = new handwriting::DrawingPad(*m_recognizer, this);
+    m_pad->move(mapToGlobal(QPoint(m_penButton->geometry().right() + 8, 40)));
+    connect(m_pad, &handwriting::DrawingPad::chosen, this, &ChineseEnglishTab::putCharacter);
+    openDrawingPad();
 }
 
 void ChineseEnglishTab::resetStrokeLookup()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
 class QLineEdit;
@@ -39,7 +41,8 @@ public slots:
     void RzButton_clearClick();
     // Copies the chosen character into the edit box (replacing or appending).
     void TntDBGrid4DblClick();
-    // The pen button: opens the drawing pad (reading the characters' medians the first time).
+    // The pen button: opens the drawing pad. The first time, the characters' medians are read on a
+    // worker thread (about a second), the program answering meanwhile; the pad opens when they are in.
     void openDrawingPad();
 
     handwriting::DrawingPad* drawingPad() const { return m_pad; }
@@ -54,8 +57,12 @@ private:
     DataGrid* m_characterGrid = nullptr;
     DataGrid* m_entryGrid = nullptr;
     QToolButton* m_penButton = nullptr;
-    std::unique_ptr<handwriting::Recognizer> m_recognizer;
+    void recognizerLoaded();
+
+    std::shared_ptr<handwriting::Recognizer> m_recognizer;
     handwriting::DrawingPad* m_pad = nullptr;
+    QFutureWatcher<std::shared_ptr<handwriting::Recognizer>>* m_loading = nullptr;
+    std::shared_ptr<std::atomic_bool> m_stopLoading = std::make_shared<std::atomic_bool>(false);
 };
 
 } // namespace zixue

@@ -1,9 +1,12 @@
 #include "dictionary/english_ranking.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <algorithm>
+#include <sqlite3.h>
 #include <vector>
 
 namespace zixue::dictionary {
@@ -19,32 +22,73 @@ QStringList splitSenses(const QString& english)
     return out;
 }
 
-QString senseCore(const QString& text)
+namespace {
+
+// The forms are made in a buffer on the stack: the search makes them for every sense it ranks.
+using Buffer = QVarLengthArray<QChar, 256>;
+
+// Most of the dictionary's English is ASCII: answered here without the Unicode tables.
+inline QChar lowerOf(QChar c)
 {
-    QString kept;
-    kept.reserve(text.size());
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= 'A' && u <= 'Z' ? QChar(char16_t(u + 32)) : c;
+    return c.toLower();
+}
+
+inline bool isWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    return c.isLetterOrNumber();
+}
+
+inline bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u == ' ' || (u >= '\t' && u <= '\r');
+    return c.isSpace();
+}
+
+// The sense in lower case without parenthesised notes, blanks squeezed (as QString::simplified
+// does), then without punctuation at the ends or a leading "to", "a", "an" or "the".
+QStringView coreOf(QStringView text, Buffer& b)
+{
+    b.resize(text.size());
+    QChar* const out = b.data();
+    qsizetype w = 0;
     int depth = 0;
+    bool blank = false;
     for (QChar c : text) {
-        if (c == QLatin1Char('('))
+        if (c == QLatin1Char('(')) {
             ++depth;
-        else if (c == QLatin1Char(')') && depth > 0)
+        } else if (c == QLatin1Char(')') && depth > 0) {
             --depth;
-        else if (depth == 0)
-            kept.append(c);
+        } else if (depth == 0) {
+            if (isBlank(c)) {
+                blank = w > 0;
+            } else {
+                if (blank)
+                    out[w++] = QLatin1Char(' ');
+                blank = false;
+                out[w++] = lowerOf(c);
+            }
+        }
     }
-    QString core = kept.toLower().simplified();
+    QStringView core(out, w);
     // Trailing "!" or "." and the like say nothing about the meaning.
-    while (!core.isEmpty() && !core.back().isLetterOrNumber())
+    while (!core.isEmpty() && !isWordChar(core.back()))
         core.chop(1);
-    while (!core.isEmpty() && !core.front().isLetterOrNumber())
-        core.remove(0, 1);
-    static const QStringList kLeading{QStringLiteral("to "), QStringLiteral("a "), QStringLiteral("an "),
-                                      QStringLiteral("the ")};
+    while (!core.isEmpty() && !isWordChar(core.front()))
+        core = core.sliced(1);
+    static constexpr QStringView kLeading[]{u"to ", u"a ", u"an ", u"the "};
     for (bool stripped = true; stripped;) {
         stripped = false;
-        for (const QString& word : kLeading) {
+        for (QStringView word : kLeading) {
             if (core.startsWith(word) && core.size() > word.size()) {
-                core = core.mid(word.size()).trimmed();
+                core = core.sliced(word.size()).trimmed();
                 stripped = true;
             }
         }
@@ -52,19 +96,139 @@ QString senseCore(const QString& text)
     return core;
 }
 
+// The words in lower case, anything else one blank between them and at both ends.
+QStringView spacedOf(QStringView text, Buffer& b)
+{
+    b.resize(text.size() + 2);
+    QChar* const out = b.data();
+    qsizetype w = 0;
+    out[w++] = QLatin1Char(' ');
+    for (QChar c : text) {
+        const QChar lower = lowerOf(c);
+        if (isWordChar(lower))
+            out[w++] = lower;
+        else if (out[w - 1] != QLatin1Char(' '))
+            out[w++] = QLatin1Char(' ');
+    }
+    if (out[w - 1] != QLatin1Char(' '))
+        out[w++] = QLatin1Char(' ');
+    return QStringView(out, w);
+}
+
+// Whether text holds needle, "_" in needle standing for any one character as in LIKE.
+bool containsWithAny(QStringView text, QStringView needle)
+{
+    for (qsizetype at = 0; at + needle.size() <= text.size(); ++at) {
+        qsizetype i = 0;
+        while (i < needle.size() && (needle[i] == u'_' || needle[i] == text[at + i]))
+            ++i;
+        if (i == needle.size())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString senseCore(const QString& text)
+{
+    Buffer b;
+    return coreOf(text, b).toString();
+}
+
 QString spacedWords(const QString& text)
 {
-    QString out = text.toLower();
-    for (QChar& c : out)
-        if (!c.isLetterOrNumber())
-            c = QLatin1Char(' ');
-    return QLatin1Char(' ') + out.simplified() + QLatin1Char(' ');
+    Buffer b;
+    return spacedOf(text, b).toString();
 }
 
 EnglishLookupValues englishLookupValues(const QString& phrase)
 {
     const QString percent(QLatin1Char('%'));
-    return {percent + phrase + percent, senseCore(phrase), percent + spacedWords(phrase) + percent};
+    const QString quote(QLatin1Char('"'));
+    // Inside quotes the index takes every character as written; a quote itself is doubled.
+    QString quoted = phrase;
+    quoted.replace(quote, quote + quote);
+    return {phrase, percent + phrase + percent, quote + quoted + quote, senseCore(phrase), spacedWords(phrase)};
+}
+
+bool englishPhraseIndexed(const QString& phrase)
+{
+    // The index's query text ends at a NUL character; such a phrase is looked for the slow way.
+    return phrase.toUcs4().size() >= 3 && !phrase.contains(QLatin1Char('_')) && !phrase.contains(QChar(0));
+}
+
+qint64 englishOrderKey(QStringView english, QStringView phrase, QStringView core, QStringView whole, qint64 rank)
+{
+    // Lower case once, so each sense is searched for the phrase without folding case per letter.
+    Buffer lowered(english.size()), wanted(phrase.size()), buffer;
+    std::transform(english.begin(), english.end(), lowered.begin(), lowerOf);
+    std::transform(phrase.begin(), phrase.end(), wanted.begin(), lowerOf);
+    const QStringView text(lowered.data(), lowered.size());
+    const QStringView needle(wanted.data(), wanted.size());
+    const bool wildcard = needle.contains(u'_');
+    qint64 best = kSpansSenses;
+    int position = 0;
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype end = text.indexOf(u';', from);
+        if (end < 0)
+            end = text.size();
+        const QStringView sense = text.sliced(from, end - from).trimmed();
+        from = end + 1;
+        if (sense.isEmpty())
+            continue;
+        ++position;
+        if (!(wildcard ? containsWithAny(sense, needle) : sense.contains(needle)))
+            continue;
+        qint64 group = 3;
+        if (coreOf(sense, buffer) == core)
+            group = position <= 3 ? 0 : 1;
+        else if (spacedOf(sense, buffer).contains(whole))
+            group = 2;
+        best = std::min(best, group * 1000000000000 + rank * 1000000 + sense.size());
+    }
+    return best;
+}
+
+namespace {
+
+// The phrase's forms, converted once per statement rather than once per row.
+struct PhraseForms {
+    QString phrase, core, whole;
+};
+
+QString textOf(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
+}
+
+void englishOrderFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    // An entry without a commonness row counts as the rarest.
+    const qint64 rank = sqlite3_value_type(argv[4]) == SQLITE_NULL ? 999999 : sqlite3_value_int64(argv[4]);
+    const QString english = textOf(argv[0]);
+    if (const auto* forms = static_cast<const PhraseForms*>(sqlite3_get_auxdata(context, 1))) {
+        sqlite3_result_int64(context, englishOrderKey(english, forms->phrase, forms->core, forms->whole, rank));
+        return;
+    }
+    auto* forms = new PhraseForms{textOf(argv[1]), textOf(argv[2]), textOf(argv[3])};
+    sqlite3_result_int64(context, englishOrderKey(english, forms->phrase, forms->core, forms->whole, rank));
+    // Kept for the next rows while the phrase stays bound; SQLite frees it (at once when it cannot keep it).
+    sqlite3_set_auxdata(context, 1, forms, [](void* p) { delete static_cast<PhraseForms*>(p); });
+}
+
+} // namespace
+
+bool installEnglishOrder(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    return connection && sqlite3_create_function_v2(connection, "english_order", 5,
+                                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                                    englishOrderFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 QHash<QString, int> commonnessRanks(const QHash<QString, double>& frequencies)
@@ -95,38 +259,25 @@ bool writeEnglishIndex(QSqlDatabase db, const QHash<QString, int>& ranks, const 
         db.rollback();
         return false;
     };
-    struct Row {
-        qint64 id;
-        QString words, english;
-    };
-    std::vector<Row> rows;
-    if (!q.exec(QStringLiteral("select id, words, english from zidian order by id")))
+    std::vector<std::pair<qint64, QString>> rows;
+    if (!q.exec(QStringLiteral("select id, words from zidian order by id")))
         return failed(q);
     while (q.next())
-        rows.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+        rows.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
     q.finish();
     int rare = 1;
     for (int r : ranks)
         rare = std::max(rare, r + 1);
     db.transaction();
-    if (!q.exec(QStringLiteral("delete from senses")))
+    if (!q.exec(QStringLiteral("delete from commonness")))
         return failed(q);
-    if (!q.prepare(QStringLiteral("insert into senses (entry, position, sense, core, spaced, length, rank) values (?, ?, ?, ?, ?, ?, ?)")))
+    if (!q.prepare(QStringLiteral("insert into commonness (entry, rank) values (?, ?)")))
         return failed(q);
-    for (const Row& row : rows) {
-        const int rank = uncommon.contains(row.id) ? rare : ranks.value(row.words, rare);
-        int position = 0;
-        for (const QString& sense : splitSenses(row.english)) {
-            q.bindValue(0, row.id);
-            q.bindValue(1, ++position);
-            q.bindValue(2, sense);
-            q.bindValue(3, senseCore(sense));
-            q.bindValue(4, spacedWords(sense));
-            q.bindValue(5, int(sense.size()));
-            q.bindValue(6, rank);
-            if (!q.exec())
-                return failed(q);
-        }
+    for (const auto& [id, words] : rows) {
+        q.bindValue(0, id);
+        q.bindValue(1, uncommon.contains(id) ? rare : ranks.value(words, rare));
+        if (!q.exec())
+            return failed(q);
     }
     // One merged segment answers a lookup faster than the several a rebuild leaves.
     if (!q.exec(QStringLiteral("insert into zidian_english (zidian_english) values ('rebuild')")) ||

@@ -43,13 +43,24 @@ LookupText englishLookupText(const QString& boxText)
     return {searchWords(text).join(QLatin1Char(' ')), {}};
 }
 
+std::pair<QString, std::vector<std::pair<QString, QVariant>>> englishLookupStatement(const QString& phrase)
+{
+    const auto v = dictionary::englishLookupValues(QString::fromLatin1(phrase.toLatin1()));
+    std::vector<std::pair<QString, QVariant>> params{{QStringLiteral("phrase"), v.phrase},
+                                                     {QStringLiteral("core"), v.core},
+                                                     {QStringLiteral("whole"), v.whole}};
+    if (dictionary::englishPhraseIndexed(v.phrase)) {
+        params.emplace_back(QStringLiteral("match"), v.match);
+        return {QString::fromLatin1(sql::kEnglishLookup), params};
+    }
+    params.emplace_back(QStringLiteral("words"), v.words);
+    return {QString::fromLatin1(sql::kEnglishLookupShort), params};
+}
+
 bool runEnglishLookup(Query& query, const QString& phrase)
 {
-    const auto values = dictionary::englishLookupValues(QString::fromLatin1(phrase.toLatin1()));
-    return query.run(QString::fromLatin1(sql::kEnglishLookup), {{QStringLiteral("words"), values.words},
-                                                                {QStringLiteral("part"), values.words},
-                                                                {QStringLiteral("core"), values.core},
-                                                                {QStringLiteral("whole"), values.whole}});
+    const auto [statement, params] = englishLookupStatement(phrase);
+    return query.run(statement, params);
 }
 
 } // namespace zixue

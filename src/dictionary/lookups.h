@@ -31,5 +31,7 @@ LookupText englishLookupText(const QString& boxText);
 // Entries whose English contains the phrase, what the learner most likely means first (ADOQuery11).
 // The box holds 8-bit text: what it cannot hold arrives as "?".
 bool runEnglishLookup(Query& query, const QString& phrase);
+// The statement that lookup runs for the phrase and the values it binds.
+std::pair<QString, std::vector<std::pair<QString, QVariant>>> englishLookupStatement(const QString& phrase);
 
 } // namespace zixue

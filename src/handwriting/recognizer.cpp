@@ -144,7 +144,7 @@ void Recognizer::addCharacter(const QString& character, const QList<Polyline>& m
     m_characters.push_back(std::move(c));
 }
 
-bool Recognizer::load(const QSqlDatabase& db, const QHash<QString, int>& ranks)
+bool Recognizer::load(const QSqlDatabase& db, const QHash<QString, int>& ranks, const std::atomic_bool* stop)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -162,6 +162,8 @@ bool Recognizer::load(const QSqlDatabase& db, const QHash<QString, int>& ranks)
     while (q.next()) {
         const QString name = q.value(0).toString();
         if (name != current) {
+            if (stop && stop->load())
+                return false;
             flush();
             current = name;
             rows.clear();
@@ -170,6 +172,25 @@ bool Recognizer::load(const QSqlDatabase& db, const QHash<QString, int>& ranks)
     }
     flush();
     return true;
+}
+
+std::shared_ptr<Recognizer> Recognizer::loadFromFile(const QString& databaseFile, const std::atomic_bool* stop)
+{
+    static std::atomic_int serial{0};
+    const QString name = QStringLiteral("recognizer-%1").arg(++serial);
+    auto recognizer = std::make_shared<Recognizer>();
+    bool loaded = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        loaded = db.open() && recognizer->load(db, ranksFromHeadwords(db), stop);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!loaded || recognizer->size() == 0)
+        return nullptr;
+    return recognizer;
 }
 
 QHash<QString, int> Recognizer::ranksFromHeadwords(const QSqlDatabase& db)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include <QHash>
 #include <QList>
 #include <QPointF>
@@ -32,8 +35,13 @@ public:
     // Adds a character; rank is its commonness (0 most common) and decides near ties.
     void addCharacter(const QString& character, const QList<Polyline>& medians, int rank);
     // Reads every character of the strokemedian table; ranks from `ranks` (missing: least common).
-    // False when the table cannot be read.
-    bool load(const QSqlDatabase& db, const QHash<QString, int>& ranks = {});
+    // False when the table cannot be read, or when stop turns true (checked between characters).
+    bool load(const QSqlDatabase& db, const QHash<QString, int>& ranks = {}, const std::atomic_bool* stop = nullptr);
+
+    // Opens the database file on a connection of its own, so it may run on a worker thread, and
+    // loads a recognizer from it with ranksFromHeadwords. Null when the file holds no stroke data
+    // or cannot be read, or when stop turned true.
+    static std::shared_ptr<Recognizer> loadFromFile(const QString& databaseFile, const std::atomic_bool* stop = nullptr);
 
     qsizetype size() const { return qsizetype(m_characters.size()); }
     bool contains(const QString& character) const { return m_index.contains(character); }

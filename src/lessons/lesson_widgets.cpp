@@ -355,8 +355,17 @@ QList<LinePair> wrapSyllables(const QString& chinese, const QString& pinyin, con
         c = chopTrailingSpaces(c);
         return LinePair{p, spaceUnderPinyin(c, p, chineseFont, pinyinFont)};
     };
-    auto widthOf = [&](const LinePair& pair) {
-        return std::max(pm.horizontalAdvance(pair.pinyin), cm.horizontalAdvance(pair.chinese));
+    // The line breaking below asks for the same stretch many times; laying one out costs a shaping
+    // of both texts.
+    QHash<qsizetype, qreal> widths;
+    auto widthOf = [&](qsizetype from, qsizetype to) {
+        const qsizetype key = from * (py.size() + 1) + to;
+        if (const auto it = widths.constFind(key); it != widths.constEnd())
+            return *it;
+        const LinePair pair = pairOf(from, to);
+        const qreal w = std::max(pm.horizontalAdvance(pair.pinyin), cm.horizontalAdvance(pair.chinese));
+        widths.insert(key, w);
+        return w;
     };
     auto endsWithMark = [&](qsizetype k) {
         const QString piece = chopTrailingSpaces(py.at(k));
@@ -367,7 +376,7 @@ QList<LinePair> wrapSyllables(const QString& chinese, const QString& pinyin, con
     QList<qsizetype> ends;
     for (qsizetype start = 0; start < n;) {
         qsizetype end = start + 1;
-        while (end < n && widthOf(pairOf(start, end + 1)) <= width)
+        while (end < n && widthOf(start, end + 1) <= width)
             ++end;
         ends.append(end);
         start = end;
@@ -384,7 +393,7 @@ QList<LinePair> wrapSyllables(const QString& chinese, const QString& pinyin, con
         for (qsizetype l = 1; l <= lineCount; ++l) {
             for (qsizetype j = 1; j <= n; ++j) {
                 for (qsizetype i = j - 1; i >= l - 1; --i) {
-                    const qreal lineWidth = widthOf(pairOf(i, j));
+                    const qreal lineWidth = widthOf(i, j);
                     if (lineWidth > width && j - i > 1)
                         break;
                     if (cost[l - 1][i] == kNone)
@@ -415,18 +424,21 @@ QList<LinePair> wrapSyllables(const QString& chinese, const QString& pinyin, con
 QString spaceUnderPinyin(const QString& chinese, const QString& pinyin, const QFont& chineseFont,
                          const QFont& pinyinFont)
 {
+    // Widths add up run by run: measuring every prefix instead made a long lesson page take seconds
+    // to open, the line breaking asking for many stretches of each sentence.
     const QFontMetricsF pm(pinyinFont);
     const QFontMetricsF cm(chineseFont);
     QList<qreal> centres;
+    qreal x = 0;
     for (qsizetype i = 0; i < pinyin.size();) {
-        if (!pinyin.at(i).isLetter()) {
-            ++i;
-            continue;
-        }
+        const bool letters = pinyin.at(i).isLetter();
         qsizetype j = i;
-        while (j < pinyin.size() && pinyin.at(j).isLetter())
+        while (j < pinyin.size() && pinyin.at(j).isLetter() == letters)
             ++j;
-        centres.append(pm.horizontalAdvance(pinyin.left(i)) + pm.horizontalAdvance(pinyin.mid(i, j - i)) / 2);
+        const qreal w = pm.horizontalAdvance(pinyin.mid(i, j - i));
+        if (letters)
+            centres.append(x + w / 2);
+        x += w;
         i = j;
     }
     int han = 0;
@@ -437,14 +449,21 @@ QString spaceUnderPinyin(const QString& chinese, const QString& pinyin, const QF
         return chinese;
     const qreal space = cm.horizontalAdvance(QLatin1Char(' '));
     QString out;
+    qreal end = 0;
     int next = 0;
     for (QChar c : chinese) {
+        const qreal w = cm.horizontalAdvance(c);
         if (c.script() == QChar::Script_Han) {
-            const qreal target = centres.at(next++) - cm.horizontalAdvance(c) / 2;
-            while (cm.horizontalAdvance(out) + space / 2 <= target)
-                out.append(QLatin1Char(' '));
+            // As many blanks as keep the text's end short of the target by less than half a blank.
+            const qreal target = centres.at(next++) - w / 2;
+            if (space > 0 && end + space / 2 <= target) {
+                const qsizetype blanks = qsizetype((target - end - space / 2) / space) + 1;
+                out.append(QString(blanks, QLatin1Char(' ')));
+                end += blanks * space;
+            }
         }
         out.append(c);
+        end += w;
     }
     return out;
 }

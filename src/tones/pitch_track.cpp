@@ -10,17 +10,40 @@ extern "C" {
 
 #include <QByteArray>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace zixue::tones {
 
+namespace {
+
+// Below the lowest voice: recordings carry a DC offset and mains hum that would otherwise count as
+// sound when telling voice from quiet, and that the detector reads as a 60 Hz voice.
+constexpr double kHighPassHz = 70;
+constexpr int kHighPassSections = 2; // two second-order sections: 24 dB per octave
+
+aubio_filter_t* newHighPass()
+{
+    // Second-order high-pass, Q = 1/sqrt(2) (the audio EQ cookbook's coefficients).
+    const double w = 2 * M_PI * kHighPassHz / PitchTracker::kSampleRate;
+    const double alpha = std::sin(w) / (2 * M_SQRT1_2);
+    const double c = std::cos(w);
+    const double a0 = 1 + alpha;
+    return new_aubio_filter_biquad((1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0);
+}
+
+} // namespace
+
 struct PitchTracker::Aubio {
     aubio_pitch_t* pitch = nullptr;
     fvec_t* in = nullptr;
     fvec_t* out = nullptr;
+    std::array<aubio_filter_t*, kHighPassSections> highPass{};
     Aubio()
     {
+        for (aubio_filter_t*& f : highPass)
+            f = newHighPass();
         // YIN computed through the FFT: the same answers as plain YIN, several times faster.
         pitch = new_aubio_pitch("yinfast", kWindow, kHop, kSampleRate);
         aubio_pitch_set_unit(pitch, "Hz");
@@ -34,6 +57,8 @@ struct PitchTracker::Aubio {
         del_fvec(out);
         del_fvec(in);
         del_aubio_pitch(pitch);
+        for (aubio_filter_t* f : highPass)
+            del_aubio_filter(f);
     }
 };
 
@@ -53,12 +78,13 @@ void PitchTracker::feed(const float* samples, std::size_t count)
     std::size_t used = 0;
     smpl_t* data = fvec_get_data(m_aubio->in);
     while (m_pending.size() - used >= std::size_t(kHop)) {
+        for (int i = 0; i < kHop; ++i)
+            data[i] = m_pending[used + std::size_t(i)];
+        for (aubio_filter_t* f : m_aubio->highPass)
+            aubio_filter_do(f, m_aubio->in);
         double energy = 0;
-        for (int i = 0; i < kHop; ++i) {
-            const float s = m_pending[used + std::size_t(i)];
-            data[i] = s;
-            energy += double(s) * s;
-        }
+        for (int i = 0; i < kHop; ++i)
+            energy += double(data[i]) * data[i];
         used += kHop;
         aubio_pitch_do(m_aubio->pitch, m_aubio->in, m_aubio->out);
         PitchFrame frame;

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zixue::tones {
 
 namespace {
 
-// A frame is voiced when YIN is this sure and the frame is within kQuietDb of the loudest one.
+// A frame is voiced when YIN is this sure and the frame is within kQuietDb of the loudest one
+// with a pitch.
 constexpr double kMinConfidence = 0.3;
-constexpr double kQuietDb = 30;
+constexpr double kQuietDb = 20;
 constexpr double kFloorDb = -65;
 constexpr int kMaxGap = 6; // frames: a creaky or unsure moment inside a vowel does not split it
 constexpr int kMinFrames = 5;
@@ -81,6 +83,76 @@ double distance(const Shape& a, const Shape& b)
     return sum / kShapePoints + kLevelWeight * (ma - mb) * (ma - mb);
 }
 
+// The detector halves or doubles the pitch of a creaky voice for runs of frames, and hears stray
+// pitches in breath and noise. Each frame is taken as heard, an octave lower, an octave higher, or
+// left out, choosing the path through the whole syllable that moves least: a voice glides, it does
+// not leap an octave from one step to the next. Moved frames are written to `fixed`; the frames
+// kept are returned.
+std::vector<bool> smoothestPath(const std::vector<double>& seconds, const std::vector<double>& st,
+                                std::vector<double>& fixed)
+{
+    static constexpr std::array<double, 3> kShifts{0.0, -12.0, 12.0};
+    constexpr std::size_t kChoices = kShifts.size();
+    constexpr double kShiftCost = 0.5;  // per frame moved by an octave
+    constexpr double kDropCost = 1.0;   // per frame left out
+    constexpr double kFreeMove = 1.0;   // semitones a voice moves in 10 ms at no cost
+    constexpr std::size_t kMaxSkip = 8; // frames left out in a row
+    const double lowest = semitonesOf(PitchTracker::kMinHz);
+    const double highest = semitonesOf(PitchTracker::kMaxHz);
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+
+    const std::size_t n = st.size();
+    struct Step {
+        double cost = kNone;
+        std::ptrdiff_t previous = -1; // frame before this one on the path, -1 at its start
+        std::size_t previousChoice = 0;
+    };
+    std::vector<std::array<Step, kChoices>> best(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t c = 0; c < kChoices; ++c) {
+            const double v = st[i] + kShifts[c];
+            if (v < lowest || v > highest)
+                continue;
+            const double own = c ? kShiftCost : 0;
+            Step step{own + kDropCost * double(i), -1, 0};
+            for (std::size_t j = i > kMaxSkip ? i - kMaxSkip : 0; j < i; ++j) {
+                const double steps = (seconds[i] - seconds[j]) / 0.01;
+                for (std::size_t d = 0; d < kChoices; ++d) {
+                    if (best[j][d].cost == kNone)
+                        continue;
+                    const double move = std::abs(v - (st[j] + kShifts[d]));
+                    const double cost = best[j][d].cost + own + kDropCost * double(i - j - 1) +
+                                        std::max(0.0, move - kFreeMove * steps);
+                    if (cost < step.cost)
+                        step = {cost, std::ptrdiff_t(j), d};
+                }
+            }
+            best[i][c] = step;
+        }
+    }
+    double total = kNone;
+    std::ptrdiff_t at = -1;
+    std::size_t choice = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t c = 0; c < kChoices; ++c) {
+            const double cost = best[i][c].cost + kDropCost * double(n - 1 - i);
+            if (cost < total) {
+                total = cost;
+                at = std::ptrdiff_t(i);
+                choice = c;
+            }
+        }
+    std::vector<bool> keep(n, false);
+    while (at >= 0) {
+        const std::size_t i = std::size_t(at);
+        keep[i] = true;
+        fixed[i] = st[i] + kShifts[choice];
+        at = best[i][choice].previous;
+        choice = best[i][choice].previousChoice;
+    }
+    return keep;
+}
+
 QString levelWord(double level)
 {
     if (level >= 0.67)
@@ -100,9 +172,12 @@ Contour contourOf(const PitchTrack& track)
     Contour out;
     if (track.empty())
         return out;
+    // Loudness is measured against the loudest step with a pitch: a hissed consonant (sh, x, f)
+    // can be louder than the vowel after it.
     double loudest = kFloorDb;
     for (const PitchFrame& f : track)
-        loudest = std::max(loudest, f.levelDb);
+        if (f.hz > 0 && f.confidence >= kMinConfidence)
+            loudest = std::max(loudest, f.levelDb);
     const double quiet = std::max(kFloorDb, loudest - kQuietDb);
     std::vector<bool> voiced(track.size());
     for (std::size_t i = 0; i < track.size(); ++i)
@@ -133,54 +208,17 @@ Contour contourOf(const PitchTrack& track)
     if (bestCount < std::size_t(kMinFrames))
         return out;
 
-    std::vector<double> seconds, st, levels, confidences;
+    std::vector<double> seconds, st;
     for (std::size_t i = bestFrom; i < bestTo; ++i) {
         if (!voiced[i])
             continue;
         seconds.push_back(track[i].seconds);
         st.push_back(semitonesOf(track[i].hz));
-        levels.push_back(track[i].levelDb);
-        confidences.push_back(track[i].confidence);
     }
-    // Octave slips: walking out from the steadiest middle of the syllable, a frame that jumps from
-    // its neighbour is moved by an octave when that makes it fit, and dropped when nothing does.
-    const std::size_t n = st.size();
-    // The anchor: the surest of the loudest frames, where the vowel is fullest.
-    std::size_t anchor = 0;
-    double bestScore = -1e9;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double score = levels[i] + 20 * confidences[i];
-        if (score > bestScore) {
-            bestScore = score;
-            anchor = i;
-        }
-    }
-    std::vector<bool> keep(n, false);
     std::vector<double> fixed(st);
-    keep[anchor] = true;
-    constexpr double kJump = 4; // semitones in one step of 10 ms, more than a voice moves
-    auto walk = [&](std::ptrdiff_t from, std::ptrdiff_t step) {
-        double previous = fixed[std::size_t(from)];
-        int lost = 0;
-        for (std::ptrdiff_t i = from + step; i >= 0 && i < std::ptrdiff_t(n); i += step) {
-            double v = st[std::size_t(i)];
-            for (double octave : {-12.0, 12.0, -19.0, 19.0})
-                if (std::abs(v + octave - previous) < std::abs(v - previous))
-                    v += octave;
-            if (std::abs(v - previous) > kJump * (1 + lost)) {
-                ++lost;
-                continue;
-            }
-            fixed[std::size_t(i)] = v;
-            keep[std::size_t(i)] = true;
-            previous = v;
-            lost = 0;
-        }
-    };
-    walk(std::ptrdiff_t(anchor), 1);
-    walk(std::ptrdiff_t(anchor), -1);
+    const std::vector<bool> keep = smoothestPath(seconds, st, fixed);
     std::vector<double> keptSeconds, kept;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < st.size(); ++i) {
         if (!keep[i])
             continue;
         keptSeconds.push_back(seconds[i]);

@@ -263,6 +263,8 @@ void TestDictionaryTabs::englishSearch_data()
     QTest::newRow("underscore is one character") << QStringLiteral("t_a") << QStringList{
         "tea", "teacup", "black tea; red tea", "green tea", "tea leaves"};
     QTest::newRow("across two senses") << QStringLiteral("big; great") << QStringList{"big; great"};
+    // Found by the input-text fuzz target: the index's query text ended at the first NUL.
+    QTest::newRow("NUL characters") << QString::fromLatin1(";\0;\0;\0\0;;\0\0\0", 12) << QStringList{};
 }
 
 void TestDictionaryTabs::englishSearch()

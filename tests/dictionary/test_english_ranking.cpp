@@ -45,7 +45,42 @@ private slots:
         const EnglishLookupValues v = englishLookupValues(QStringLiteral("To Go"));
         QCOMPARE(v.words, QStringLiteral("%To Go%"));
         QCOMPARE(v.core, QStringLiteral("go"));
-        QCOMPARE(v.whole, QStringLiteral("% to go %"));
+        QCOMPARE(v.whole, QStringLiteral(" to go "));
+        QCOMPARE(englishLookupValues(QStringLiteral("a \"b\" c")).match, QStringLiteral("\"a \"\"b\"\" c\""));
+        QVERIFY(englishPhraseIndexed(QStringLiteral("tea")));
+        QVERIFY(!englishPhraseIndexed(QStringLiteral("go")));
+        QVERIFY(!englishPhraseIndexed(QStringLiteral("t_a")));
+        QVERIFY(!englishPhraseIndexed(QStringLiteral("a\0b")));
+    }
+
+    // Which sense of an entry decides its place, and in which group.
+    void orderKey_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<qint64>("group");
+        QTest::addColumn<int>("length");
+        QTest::newRow("main sense") << "water; river" << "water" << qint64(0) << 5;
+        QTest::newRow("verb, case ignored") << "to walk; To Go (somewhere)" << "to go" << qint64(0) << 17;
+        QTest::newRow("fourth sense") << "a; b; c; to water (plants)" << "water" << qint64(1) << 17;
+        QTest::newRow("whole words") << "to pour water on" << "water" << qint64(2) << 16;
+        QTest::newRow("inside a word") << "watermelon" << "water" << qint64(3) << 10;
+        QTest::newRow("best sense counts") << "underwater; water" << "water" << qint64(0) << 5;
+        QTest::newRow("spans two senses") << "big; great" << "g; g" << qint64(4) << 0;
+    }
+    void orderKey()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, phrase);
+        QFETCH(qint64, group);
+        QFETCH(int, length);
+        const EnglishLookupValues v = englishLookupValues(phrase);
+        const qint64 key = englishOrderKey(english, v.phrase, v.core, v.whole, 7);
+        QCOMPARE(key / 1000000000000, group);
+        if (group < 4) {
+            QCOMPARE(key % 1000000000000 / 1000000, qint64(7));
+            QCOMPARE(key % 1000000, qint64(length));
+        }
     }
 
     void commonness()

@@ -90,6 +90,9 @@ private slots:
         auto* pen = tab.findChild<QToolButton*>(QStringLiteral("HandwritingButton"));
         QVERIFY(pen);
         QTest::mouseClick(pen, Qt::LeftButton);
+        QVERIFY(!pen->isEnabled()); // reading the characters on a worker thread
+        QTRY_VERIFY(tab.drawingPad());
+        QVERIFY(pen->isEnabled());
         DrawingPad* pad = tab.drawingPad();
         QVERIFY(pad && pad->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(pad));
@@ -146,8 +149,8 @@ private slots:
         ChineseEnglishTab tab(db, nullptr);
         MessageCatcher catcher;
         tab.openDrawingPad();
+        QTRY_COMPARE(catcher.messages.size(), 1);
         QVERIFY(!tab.drawingPad());
-        QCOMPARE(catcher.messages.size(), 1);
     }
 };
 

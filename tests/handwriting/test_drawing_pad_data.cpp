@@ -56,6 +56,7 @@ private slots:
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
         QTest::mouseClick(tab.findChild<QToolButton*>(QStringLiteral("HandwritingButton")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(tab.drawingPad(), 30000);
         DrawingPad* pad = tab.drawingPad();
         QVERIFY(pad);
         QVERIFY(QTest::qWaitForWindowExposed(pad));

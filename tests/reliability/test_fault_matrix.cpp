@@ -141,6 +141,23 @@ void TestFaultMatrix::database()
         fixture = FixtureDatabase::withBytes(damaged);
     }
     const QByteArray before = treeDigest(fixture->dir());
+    // Root reads a file whatever its mode: the program runs as an ordinary user for this case
+    // (the effective user only, given back below), with the folder open to others as a home is.
+    const bool asNobody = fault == QLatin1String("unreadable") && geteuid() == 0;
+    struct OrdinaryUser {
+        bool on = false;
+        ~OrdinaryUser()
+        {
+            if (on && seteuid(0) != 0)
+                qFatal("cannot become root again");
+        }
+    } user;
+    if (asNobody) {
+        QVERIFY(QFile::setPermissions(fixture->dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                          QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QCOMPARE(seteuid(65534), 0);
+        user.on = true;
+    }
     MessageCatcher catcher;
     {
         TMainApp w;
@@ -149,14 +166,15 @@ void TestFaultMatrix::database()
         useEveryModule(w);
         QVERIFY(w.isVisible());
     }
-    const bool readable = fault == QLatin1String("unreadable") && geteuid() == 0; // root reads it anyway
+    if (asNobody) {
+        QCOMPARE(seteuid(0), 0);
+        user.on = false;
+    }
     if (fault == QLatin1String("damaged pages")) {
         // The first pages may still answer; whatever fails says so.
         for (const QString& m : catcher.messages)
             QVERIFY2(m == QLatin1String("Open database error!") || m.contains(QLatin1String("malformed")), qPrintable(m));
         QVERIFY(!catcher.messages.isEmpty());
-    } else if (readable) {
-        QVERIFY2(catcher.messages.isEmpty(), qPrintable(catcher.messages.join('|')));
     } else {
         QVERIFY(!catcher.messages.isEmpty());
         QCOMPARE(catcher.messages.first(), QStringLiteral("Open database error!"));

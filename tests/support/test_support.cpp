@@ -126,7 +126,7 @@ bool indexEnglish(const QString& file, const QHash<QString, int>& ranks, QString
         ok = db.open();
         const QStringList tables = ok ? db.tables() : QStringList();
         // A fixture may have dropped the dictionary to make its lookups fail.
-        if (ok && tables.contains(QStringLiteral("zidian")) && tables.contains(QStringLiteral("senses")))
+        if (ok && tables.contains(QStringLiteral("zidian")) && tables.contains(QStringLiteral("commonness")))
             ok = dictionary::writeEnglishIndex(db, ranks, {}, error);
         else if (!ok && error)
             *error = db.lastError().text();

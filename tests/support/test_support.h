@@ -77,7 +77,7 @@ private:
     QString m_previous;
 };
 
-// Fills the senses table and the English index of a fixture file from its zidian rows, with the
+// Fills the commonness table and the English index of a fixture file from its zidian rows, with the
 // given commonness ranks by headword (FixtureDatabase does it with none: all equally common).
 bool indexEnglish(const QString& file, const QHash<QString, int>& ranks, QString* error = nullptr);
 // Runs SQL text (several statements) on a new SQLite file; fails the test on error.

@@ -51,6 +51,19 @@ std::vector<float> voice(double seconds, double f0, double f1)
     return samples;
 }
 
+// The voice after `lead` seconds without it, all of it over a constant offset and 60 Hz mains hum,
+// as some recordings are.
+std::vector<float> overHum(const std::vector<float>& voiced, double lead, double offset, double hum)
+{
+    const std::size_t skip = std::size_t(lead * PitchTracker::kSampleRate);
+    std::vector<float> samples(skip + voiced.size(), 0.0f);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = double(i) / PitchTracker::kSampleRate;
+        samples[i] = float(offset + hum * std::sin(2 * M_PI * 60 * t)) + (i >= skip ? voiced[i - skip] : 0.0f);
+    }
+    return samples;
+}
+
 } // namespace
 
 class TestToneClassifier : public QObject
@@ -60,10 +73,13 @@ private slots:
     void tellsTones_data();
     void tellsTones();
     void rangeLearnt();
+    void octaveSlipMended_data();
     void octaveSlipMended();
     void nothingVoiced();
     void hints();
+    void trackerFollowsAGlide_data();
     void trackerFollowsAGlide();
+    void voiceAfterALoudHiss();
     void trackerInPiecesAgreesWithWhole();
     void recordingFolders_data();
     void recordingFolders();
@@ -116,20 +132,33 @@ void TestToneClassifier::rangeLearnt()
     QVERIFY(!SpeakerRange::learn({}).valid());
 }
 
+void TestToneClassifier::octaveSlipMended_data()
+{
+    // Frames from..to of a falling tone whose pitch the tracker multiplied by factor.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("halved in the middle") << 12 << 16 << 0.5;
+    QTest::newRow("halved to the end") << 22 << 30 << 0.5;
+    QTest::newRow("doubled at the start") << 0 << 6 << 2.0;
+}
+
 void TestToneClassifier::octaveSlipMended()
 {
-    // A falling tone whose tracker halved the pitch for a few frames in the middle.
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(double, factor);
     PitchTrack track;
     for (int i = 0; i < 30; ++i) {
         double hz = hzOf(18 - 9 * i / 29.0);
-        if (i >= 12 && i < 16)
-            hz /= 2;
+        if (i >= from && i < to)
+            hz *= factor;
         track.push_back({i * 0.01, hz, 0.9, -20});
     }
     const Contour c = contourOf(track);
     QCOMPARE(int(c.semitones.size()), 30);
-    for (std::size_t i = 1; i < c.semitones.size(); ++i)
-        QVERIFY2(std::abs(c.semitones[i] - c.semitones[i - 1]) < 1.5, qPrintable(QString::number(i)));
+    for (std::size_t i = 0; i < c.semitones.size(); ++i)
+        QVERIFY2(std::abs(c.semitones[i] - (18 - 9 * double(i) / 29.0)) < 0.5, qPrintable(QString::number(i)));
     QCOMPARE(classifyTone(track, calibrated()).tone, 4);
 }
 
@@ -150,15 +179,29 @@ void TestToneClassifier::hints()
     QVERIFY(hintFor(1, classifyTone(tone4(), range)).contains(QStringLiteral("steady")));
 }
 
+void TestToneClassifier::trackerFollowsAGlide_data()
+{
+    QTest::addColumn<double>("lead");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<double>("hum");
+    QTest::newRow("clean") << 0.0 << 0.0 << 0.0;
+    // Offset and hum are as loud as a quiet vowel: still not taken for one.
+    QTest::newRow("over hum and an offset") << 0.2 << -0.03 << 0.004;
+}
+
 void TestToneClassifier::trackerFollowsAGlide()
 {
-    const PitchTrack track = trackPitch(voice(0.4, 120, 180));
+    QFETCH(double, lead);
+    QFETCH(double, offset);
+    QFETCH(double, hum);
+    const PitchTrack track = trackPitch(overHum(voice(0.4, 120, 180), lead, offset, hum));
     const Contour c = contourOf(track);
     QVERIFY(c.duration() > 0.3);
+    QVERIFY2(c.seconds.front() > lead - 0.02, qPrintable(QString::number(c.seconds.front())));
     // Within a quarter tone of the glide, away from the ends where the window sees silence.
     int checked = 0;
     for (std::size_t i = 0; i < c.seconds.size(); ++i) {
-        const double t = c.seconds[i] / 0.4;
+        const double t = (c.seconds[i] - lead) / 0.4;
         if (t < 0.1 || t > 0.9)
             continue;
         const double expected = semitonesOf(120 + 60 * t);
@@ -167,6 +210,22 @@ void TestToneClassifier::trackerFollowsAGlide()
         ++checked;
     }
     QVERIFY(checked > 20);
+}
+
+void TestToneClassifier::voiceAfterALoudHiss()
+{
+    // "shā" said softly: the hiss is far louder than the vowel, and must not make it count as quiet.
+    std::vector<float> samples;
+    unsigned seed = 1;
+    for (int i = 0; i < PitchTracker::kSampleRate / 5; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        samples.push_back(float((seed >> 16) % 1000) / 1000.0f - 0.5f);
+    }
+    for (float s : voice(0.3, 200, 200))
+        samples.push_back(0.08f * s);
+    const Contour c = contourOf(trackPitch(samples));
+    QVERIFY2(c.duration() > 0.2, qPrintable(QString::number(c.duration())));
+    QVERIFY(std::abs(c.semitones[c.semitones.size() / 2] - semitonesOf(200)) < 0.5);
 }
 
 void TestToneClassifier::trackerInPiecesAgreesWithWhole()

@@ -18,28 +18,21 @@ void TestToneRecordings::speakers_data()
 {
     QTest::addColumn<int>("speaker");
     QTest::addColumn<double>("required");
-    QTest::addColumn<double>("reached");
     QTest::addColumn<int>("minimumClips");
-    // The male voice creaks through many third and fourth tones, where the detector loses it: 84.8 %
-    // is what this tracker reaches; the 90 % aimed at is marked as not yet met.
-    QTest::newRow("male") << int(Speaker::Male) << 0.90 << 0.84 << 1100;
-    QTest::newRow("female") << int(Speaker::Female) << 0.88 << 0.88 << 1080;
+    QTest::newRow("male") << int(Speaker::Male) << 0.90 << 1100;
+    QTest::newRow("female") << int(Speaker::Female) << 0.88 << 1080;
 }
 
 void TestToneRecordings::speakers()
 {
     QFETCH(int, speaker);
     QFETCH(double, required);
-    QFETCH(double, reached);
     QFETCH(int, minimumClips);
     const SpeakerRange range = rangeFromRecordings(Speaker(speaker), defaultCalibrationSyllables());
     QVERIFY2(range.valid(), "no calibration recordings: is gcin-voice installed?");
     const Evaluation e = evaluateRecordings(Speaker(speaker), range);
     qInfo().noquote() << "\n" + e.table();
     QVERIFY2(int(e.items.size()) >= minimumClips, qPrintable(QString::number(e.items.size())));
-    QVERIFY2(e.accuracy() >= reached, qPrintable(e.table()));
-    if (reached < required)
-        QEXPECT_FAIL("male", "the male speaker's creaky tones are not yet tracked well enough", Continue);
     QVERIFY2(e.accuracy() >= required, qPrintable(e.table()));
 }
 

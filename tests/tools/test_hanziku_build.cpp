@@ -405,29 +405,20 @@ private slots:
         QCOMPARE(column(m_db, flag, {QStringLiteral("中饱")}), QStringList{QString()});
     }
 
-    void sensesForTheEnglishSearch()
+    void commonnessForTheEnglishSearch()
     {
-        // One row per sense, in the entry's order, with the forms the search compares.
-        const QString senses = QStringLiteral("select s.position || '|' || s.core || '|' || s.spaced from senses s join zidian z "
-                                              "on z.id = s.entry where z.words = ? and z.pinyin = ? collate binary order by s.position");
-        const QStringList zhong = column(m_db, senses, {QStringLiteral("中"), QStringLiteral("zhōng")});
-        QCOMPARE(zhong.mid(0, 2), (QStringList{"1|within| within ", "2|among| among "}));
-        QCOMPARE(zhong.size(), column(m_db, QStringLiteral("select english from zidian where words = ? and pinyin = ? collate binary"),
-                                      {QStringLiteral("中"), QStringLiteral("zhōng")})
-                                   .value(0)
-                                   .count(QLatin1Char(';')) + 1);
         // The common word comes before the rare one; a name reading of a common character does not
         // borrow its frequency.
-        const QString rank = QStringLiteral("select min(s.rank) from senses s join zidian z on z.id = s.entry where z.words = ? and z.pinyin = ? collate binary");
+        const QString rank = QStringLiteral("select c.rank from commonness c join zidian z on z.id = c.entry where z.words = ? and z.pinyin = ? collate binary");
         const int zhongguo = column(m_db, rank, {QStringLiteral("中国"), QStringLiteral("Zhōng guó")}).value(0).toInt();
         const int zhongbao = column(m_db, rank, {QStringLiteral("中饱"), QStringLiteral("zhōng bǎo")}).value(0).toInt();
         const int zhongName = column(m_db, rank, {QStringLiteral("中"), QStringLiteral("Zhōng")}).value(0).toInt();
         QVERIFY2(zhongguo > 0 && zhongguo < zhongbao, qPrintable(QStringLiteral("%1 %2").arg(zhongguo).arg(zhongbao)));
         QVERIFY(zhongName >= zhongbao);
-        // Every entry is in the English index.
-        QCOMPARE(column(m_db, QStringLiteral("select count(*) from zidian_english where english like ?"), {QStringLiteral("%china%")}),
+        // Every entry has a rank and is in the English index.
+        QCOMPARE(m_report.rows.value(QStringLiteral("commonness")), m_report.rows.value(QStringLiteral("zidian")));
+        QCOMPARE(column(m_db, QStringLiteral("select count(*) from zidian_english where zidian_english match ?"), {QStringLiteral("\"china\"")}),
                  column(m_db, QStringLiteral("select count(*) from zidian where english like ?"), {QStringLiteral("%china%")}));
-        QVERIFY(m_report.rows.value(QStringLiteral("senses")) > m_report.rows.value(QStringLiteral("zidian")));
     }
 
     void sameInputsSameRows()

@@ -314,12 +314,11 @@ private slots:
         QTest::newRow("clip") << plain(sql::kReadingClip, "'bā'") << "wordpf_by_pinyin";
         // The stroke and marked-word LIKE statements are not here: the connection's own LIKE (letter
         // case ignored for every letter) cannot be answered from an ordinary index, so they scan.
-        // The headword lookup bounds its rows as well; the English search is answered from its trigram index, which
-        // takes the LIKE whatever function implements it.
+        // The headword lookup bounds its rows as well; the English search is answered from its trigram index.
         QTest::newRow("all strokes") << plain(sql::kFindByStrokes, "'%'") << "wordstrokename_by_count";
         QTest::newRow("headword") << plain(sql::kHeadwordLookup, "'中'") << "zidian_by_words";
-        QTest::newRow("english from the trigram index") << plain(sql::kEnglishLookup, "'%water%'") << "VIRTUAL TABLE INDEX 0:L";
-        QTest::newRow("english senses") << plain(sql::kEnglishLookup, "'%water%'") << "SEARCH s USING PRIMARY KEY (entry=?)";
+        QTest::newRow("english from the trigram index") << plain(sql::kEnglishLookup, "'\"water\"'") << "VIRTUAL TABLE INDEX 0:M";
+        QTest::newRow("english commonness") << plain(sql::kEnglishLookup, "'\"water\"'") << "SEARCH c USING INTEGER PRIMARY KEY (rowid=?)";
         QTest::newRow("daily words") << plain(sql::kDailyWords, "'A'") << "flword_by_flag";
         QTest::newRow("sentences") << plain(sql::kSentencesAll, "") << "flsentence_by_english";
         QTest::newRow("exercise letter") << plain(sql::kExerciseSyllables, "'B'") << "pinyinE_by_letter";

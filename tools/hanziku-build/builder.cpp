@@ -663,12 +663,12 @@ bool buildDatabase(const BuildOptions& options, BuildReport& report, QString* er
         {
             QString why;
             if (!dictionary::writeEnglishIndex(writer.database(), dictionary::commonnessRanks(frequencies), nameReadings, &why))
-                fail(QStringLiteral("senses and English index: %1").arg(why));
+                fail(QStringLiteral("commonness and English index: %1").arg(why));
             QSqlQuery count(writer.database());
-            report.rows[QStringLiteral("senses")] =
-                count.exec(QStringLiteral("select count(*) from senses")) && count.next() ? count.value(0).toInt() : 0;
+            report.rows[QStringLiteral("commonness")] =
+                count.exec(QStringLiteral("select count(*) from commonness")) && count.next() ? count.value(0).toInt() : 0;
         }
-        phase("senses, English index");
+        phase("commonness, English index");
         importAppendix(writer, options.contentDir, report);
         // Shapes of the reference tabs; their content is checked against the stroke data first, and
         // a fault fails the build. A slice lacks most of their characters, so it has no shapes.

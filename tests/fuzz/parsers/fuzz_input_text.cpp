@@ -4,6 +4,8 @@
 // on an in-memory database of the program's schema with a few rows.
 #include "appendix/sentence_tab.h"
 #include "database/statements.h"
+#include "dictionary/english_ranking.h"
+#include "dictionary/lookups.h"
 #include "dictionary/search_text.h"
 #include "services/procedures.h"
 #include "shell/widgets.h"
@@ -39,6 +41,9 @@ QSqlDatabase& database()
         const QString rows = QStringLiteral(
             "insert into wordstrokename(wordname, stroke, strokecount) values ('十', 'ab', 2);"
             "insert into zidian(id, words, english, pinyin, biaozhi) values (1, '十', 'ten', 'shí', 'Y');"
+            "insert into zidian(id, words, english, pinyin, biaozhi) values (2, '水', 'to water \"wet\" (of ground)', 'shuǐ', 'Y');"
+            "insert into commonness(entry, rank) values (1, 1);"
+            "insert into zidian_english(zidian_english) values ('rebuild');"
             "insert into flsentence(sentence, pinyin, english) values ('你好。', 'Nǐ hǎo.', 'Hello.');");
         QString text;
         for (const QString& line : QString::fromUtf8(schema.readAll()).split(QLatin1Char('\n')))
@@ -50,6 +55,8 @@ QSqlDatabase& database()
                 abort();
             }
         }
+        if (!dictionary::installEnglishOrder(d))
+            abort();
         return d;
     }();
     return db;
@@ -87,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             SentenceTab::searchStatement(searchWords(trimmed), trimmed.at(0).unicode() <= 127, &params);
         run(statement, params);
         run(QString::fromLatin1(sql::kHeadwordLookup), {{QStringLiteral("words"), trimmed + QLatin1Char('%')}});
-        run(QString::fromLatin1(sql::kEnglishLookup), {{QStringLiteral("words"), QLatin1Char('%') + trimmed + QLatin1Char('%')}});
+        // The English phrase reaches the trigram index as a quoted phrase: no text may make it a query.
+        const auto [english, values] = englishLookupStatement(trimmed);
+        run(english, values);
     }
     run(QString::fromLatin1(sql::kFindByStrokes),
         {{QStringLiteral("wname"), QString::fromLatin1(text.toLatin1()) + QLatin1Char('%')}});

@@ -359,17 +359,19 @@ ToneResult classifyTone(const Contour& contour, const SpeakerRange& givenRange)
     }
     // The light tone is short and unstressed: it is told by its length more than its shape. Below
     // half the usual length it counts; a full tone cut short (by creak, or a voiceless start) still
-    // wins down to a quarter. A pitch that neither sits high nor moves far is unstressed, and wins
-    // from about a third down: his light de, ge and a said alone are that long.
+    // wins down to a quarter. A pitch in the middle of the voice that moves little is unstressed
+    // (a third tone cut short sits low, a first high), and wins from about a third of the usual
+    // length down: his light ge, a and o said alone are that long.
     const double typical = range.typicalSeconds() > 0 ? range.typicalSeconds() : 0.3;
     const double shortness = contour.duration() / typical;
     double lightLikelihood = 0;
     if (shortness < 0.5) {
-        constexpr double kUnstressedBelow = 0.8; // mean level
+        constexpr double kUnstressedFrom = 0.4, kUnstressedBelow = 0.8; // mean level
         constexpr double kUnstressedMoves = 0.35; // levels between lowest and highest
         const double best = *std::max_element(likelihood.begin() + 1, likelihood.end());
         const auto [lowest, highest] = std::minmax_element(result.shape.begin(), result.shape.end());
-        const bool unstressed = mean(result.shape) < kUnstressedBelow && *highest - *lowest < kUnstressedMoves;
+        const double middle = mean(result.shape);
+        const bool unstressed = middle >= kUnstressedFrom && middle < kUnstressedBelow && *highest - *lowest < kUnstressedMoves;
         // Light equals the best full tone at a quarter of the usual length, or at 0.35 if unstressed.
         lightLikelihood = std::max(best, 0.05) * (0.5 - shortness) / (unstressed ? 0.15 : 0.25);
     }

@@ -357,13 +357,23 @@ ToneResult classifyTone(const Contour& contour, const SpeakerRange& givenRange)
         const Shape& model = own ? *own : kGenericShapes[std::size_t(tone - 1)];
         likelihood[std::size_t(tone)] = std::exp(-distance(result.shape, model) / (2 * kSpread * kSpread));
     }
-    // The light tone is short and unstressed: it is told by its length, not its shape.
+    // The light tone is short and unstressed: it is told by its length more than its shape. Below
+    // half the usual length it counts; a full tone cut short (by creak, or a voiceless start) still
+    // wins down to a quarter. A pitch in the middle of the voice that moves little is unstressed
+    // (a third tone cut short sits low, a first high), and wins from about a third of the usual
+    // length down: his light ge, a and o said alone are that long.
     const double typical = range.typicalSeconds() > 0 ? range.typicalSeconds() : 0.3;
     const double shortness = contour.duration() / typical;
     double lightLikelihood = 0;
     if (shortness < 0.5) {
+        constexpr double kUnstressedFrom = 0.4, kUnstressedBelow = 0.8; // mean level
+        constexpr double kUnstressedMoves = 0.35; // levels between lowest and highest
         const double best = *std::max_element(likelihood.begin() + 1, likelihood.end());
-        lightLikelihood = std::max(best, 0.05) * (0.5 - shortness) * 4;
+        const auto [lowest, highest] = std::minmax_element(result.shape.begin(), result.shape.end());
+        const double middle = mean(result.shape);
+        const bool unstressed = middle >= kUnstressedFrom && middle < kUnstressedBelow && *highest - *lowest < kUnstressedMoves;
+        // Light equals the best full tone at a quarter of the usual length, or at 0.35 if unstressed.
+        lightLikelihood = std::max(best, 0.05) * (0.5 - shortness) / (unstressed ? 0.15 : 0.25);
     }
     likelihood[0] = lightLikelihood;
 

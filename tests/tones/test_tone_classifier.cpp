@@ -96,6 +96,12 @@ void TestToneClassifier::tellsTones_data()
     QTest::newRow("dipping") << tone3() << true << 3 << "dipped";
     QTest::newRow("falling") << tone4() << true << 4 << "started high and fell to low";
     QTest::newRow("short and light") << contour(0.08, [](double t) { return 12 - t; }) << true << 0 << "short and light";
+    // A third of the usual length: light when its pitch is unstressed (mid, nearly level), not when
+    // it is a full tone cut short.
+    QTest::newRow("light, under a third as long") << contour(0.10, [](double t) { return 13.5 - t; }) << true << 0 << "short and light";
+    QTest::newRow("high and level, a third as long") << contour(0.12, [](double) { return 17.0; }) << true << 1 << "stayed high";
+    QTest::newRow("low and level, a third as long") << contour(0.12, [](double) { return 8.5; }) << true << 3 << "stayed low";
+    QTest::newRow("falling, a third as long") << contour(0.12, [](double t) { return 18 - 9 * t; }) << true << 4 << "fell to low";
     // A voice a whole octave lower says the same tones the same way.
     QTest::newRow("falling, uncalibrated") << contour(0.3, [](double t) { return 6 - 9 * t; }) << false << 4 << "fell";
     QTest::newRow("rising, uncalibrated") << contour(0.3, [](double t) { return -2 + 6 * t * t; }) << false << 2 << "rose";

@@ -39,6 +39,29 @@ const CHILD_PITCH = 400; // cents up from the female voice, formants move with i
 const BEND_TRIES = 5; // renderings of a bent syllable, each corrected by the last one's measured contour
 const BEND_GOOD_ENOUGH = 2; // semitones summed over the 5 points of the contour
 const CREAK_KEEP = 0.03; // seconds kept past the last tracked voiced frame
+// What a bent syllable is given, in semitones above 100 Hz at 0, 1/4, 1/2, 3/4 and the end of its
+// voiced part. Not the medians over all his recordings (contour.TYPICAL): Praat's track stops where
+// his falls turn creaky, so those medians make fourth tones that end mid and second tones that
+// barely rise, and a listener (or the tone practice, which learns his tones from his mā má mǎ mà)
+// hears first tones. These follow his mā má mǎ mà instead. First: high and level. Second: from
+// mid, a small dip, then up to high. Third: from mid down to the bottom of his voice. Fourth: from
+// the top of his voice to near its bottom (lower still, overlap-add turns the end rough and it is
+// heard as a jump back up). Light: low and nearly level.
+const BEND_TARGET = {
+  1: contour.TYPICAL[1],
+  2: [2.5, 1.0, 0.7, 3.0, 7.0],
+  3: [3.0, 1.5, -0.5, -3.0, -5.5],
+  4: [9.5, 9.5, 7.5, 2.0, -3.0],
+  0: [2.0, 1.5, 1.0, 0.5, 0.0],
+};
+// Seconds of voice a bent syllable is brought down to, where its source runs longer: his fourth tones
+// are short (0.16 s of voice against 0.28-0.32 s for first and second tones, the usual sources), and
+// a light vowel about as short as in his own light ba, de, ge and a. A fall is squeezed at most to
+// 0.6 of its length, so that overlap-add does not garble it.
+const BEND_SECONDS = { 4: 0.2, 0: 0.09 };
+const BEND_SQUEEZE = { 4: 0.6, 0: 0 };
+// His falls reach 65-85 Hz: the track that checks a rendering must reach below the usual 75 Hz.
+const BEND_FLOOR = 60;
 
 // Syllables with no recording in any tone (chuai, nen), or whose only other tones are too short and
 // creaky to bend far (cuan4 to a first or second tone, zhuai3 to a fourth): the onset of one
@@ -48,7 +71,8 @@ const SPLICE = {
   chuai: { head: 'chu', headEnd: 0.10, tail: 'shuai', tailStart: 0.15 },
   nen: { head: 'na', headEnd: 0.04, tail: 'en', tailStart: 0.0 },
   cuan: { head: 'cuan', headEnd: 0.085, tail: 'wan', tailStart: 0.0, tones: [1, 2] },
-  zhuai: { head: 'zhuai', headEnd: 0.05, tail: 'wai', tailStart: 0.0, tones: [4] },
+  // wai4 ends in a long creak that a fall cannot be laid on: the fully voiced wai1 is bent instead.
+  zhuai: { head: 'zhuai', headEnd: 0.05, tail: 'wai', tailStart: 0.0, tones: [4], tailTone: 1 },
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -88,6 +112,7 @@ function fileHash(file) {
 // its constants, the Praat scripts), not the rest of this file, whose changes need not make the
 // slowest units again.
 const BEND_RECIPE = sha1(bendToTone.toString(), BEND_TRIES, BEND_GOOD_ENOUGH, CREAK_KEEP, FADE_IN,
+  JSON.stringify([BEND_TARGET, BEND_SECONDS, BEND_SQUEEZE]), BEND_FLOOR,
   ...['contour.js', 'pitch.praat', 'bend.praat'].map((f) => fileHash(path.join(__dirname, f))));
 
 function run(cmd, args) {
@@ -144,11 +169,11 @@ function recording(syllable, tone, speaker) {
   return fs.existsSync(file) ? file : null;
 }
 
-// Moves the pitch of a syllable recorded in tone `from` onto the typical contour of `tone`: its own
+// Moves the pitch of a syllable recorded in tone `from` onto the contour of `tone`: its own
 // contour is measured, bent onto the target, the result measured again and the bends corrected
 // (sox's pitch and bend land only roughly where asked); the closest rendering is kept.
 async function bendToTone(src, out, from, tone) {
-  const target = contour.TYPICAL[tone];
+  const target = BEND_TARGET[tone];
   let measured = await contour.measure(src);
   // A creaky end past the tracked voice belongs to a low tone; bent to any other it turns into a
   // rattle, so it goes (faded out) unless the wanted tone is the third.
@@ -171,11 +196,13 @@ async function bendToTone(src, out, from, tone) {
   let aim = target;
   let best = { error: Infinity, file: null };
   for (let i = 0; i < BEND_TRIES && best.error > BEND_GOOD_ENOUGH; i++) {
-    // A light tone is short: its vowel shrinks to the usual length, the consonants keep theirs.
-    const factor = tone === 0 ? Math.min(1, contour.LIGHT_SECONDS / Math.max(0.01, span[1] - span[0])) : 1;
+    // Light and fourth tones are short: the voiced part shrinks towards their length, the
+    // consonants keep theirs.
+    const factor = tone in BEND_SECONDS
+      ? Math.min(1, Math.max(BEND_SQUEEZE[tone], BEND_SECONDS[tone] / Math.max(0.01, span[1] - span[0]))) : 1;
     const file = tmp();
     await contour.resynthesise(src, file, span, aim, factor);
-    const got = await contour.measure(file);
+    const got = await contour.measure(file, BEND_FLOOR);
     const error = got ? contour.distance(got.points, target) : Infinity;
     if (error < best.error || !best.file) {
       if (best.file) fs.rmSync(best.file, { force: true });
@@ -245,7 +272,7 @@ function planUnit(voice, syllable, tone, name) {
   const sp = SPLICE[syllable];
   if (sp && (!sp.tones || sp.tones.includes(tone))) {
     const headTone = [tone, 1, 2, 3, 4].find((t) => recording(sp.head, t, 'm'));
-    const tailTone = [tone, 1, 2, 3, 4].find((t) => recording(sp.tail, t, 'm'));
+    const tailTone = [sp.tailTone, tone, 1, 2, 3, 4].find((t) => t !== undefined && recording(sp.tail, t, 'm'));
     if (headTone === undefined || tailTone === undefined) return null;
     const h = recording(sp.head, headTone, 'm');
     const t = recording(sp.tail, tailTone, 'm');

@@ -1,7 +1,7 @@
 'use strict';
 // The built clip tree: every clip the program can play exists, nothing else; every clip decodes,
 // has a sensible length and the common loudness; every syllable made without a recording says its
-// tone when its pitch is measured.
+// tone when its pitch is measured, and the tone practice hears that tone in it.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -201,6 +201,21 @@ test('syllables made without a recording have the pitch contour of their tone', 
     }
   });
   // His own recordings pass this test 86-94 % of the time.
+  assert.ok(wrong.length <= derived.length * 0.1, `${wrong.length} of ${derived.length} wrong:\n${wrong.join('\n')}`);
+});
+
+test('the tone practice hears syllables made without a recording in their own tone', () => {
+  // The learner's tone practice, set to his voice by his mā má mǎ mà, judges each one.
+  const report = JSON.parse(fs.readFileSync(path.join(build, 'sound-cache', 'report.json'), 'utf8'));
+  const tones = new Map(inventory.map((r) => [`word/${r.clip}`, r]));
+  const derived = report.derived.map((d) => tones.get(d.clip)).filter(Boolean);
+  const file = (r) => path.join(sound, 'word', `${r.clip}.wma`);
+  const ma = ['mā', 'má', 'mǎ', 'mà'].map((m) => file(inventory.find((r) => r.marked === m)));
+  const out = execFileSync(path.join(build, 'bin', 'tone-classify'), ['--calibrate', ma.join(','), ...derived.map(file)],
+    { encoding: 'utf8' });
+  const heard = new Map(out.trim().split('\n').map((l) => l.split('\t')).map(([f, t]) => [f, Number(t.replace('tone ', ''))]));
+  const wrong = derived.filter((r) => heard.get(file(r)) !== r.tone)
+    .map((r) => `${r.marked} (${r.clip}, tone ${r.tone}): heard ${heard.get(file(r))}`);
   assert.ok(wrong.length <= derived.length * 0.1, `${wrong.length} of ${derived.length} wrong:\n${wrong.join('\n')}`);
 });
 

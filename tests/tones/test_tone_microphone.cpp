@@ -3,6 +3,8 @@
 // the tone practice page records, and the page must show a fourth tone.
 #include "tone_test_support.h"
 
+#include "support/sound_server.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -29,79 +31,14 @@ int fail(const char* why)
     return 1;
 }
 
-bool run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, args);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+bool run(const QString& program, const QStringList& args) { return zixue::test::runTool(program, args); }
 
-// A PulseAudio daemon of the test's own, stopped on every way out; a watchdog stops it should the
-// test itself be killed.
-class SoundServer
-{
-public:
-    ~SoundServer() { stop(); }
-
-    bool start()
-    {
-        if (!m_runtime.isValid())
-            return false;
-        const QString pulse = m_runtime.path() + QStringLiteral("/pulse");
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        qputenv("PULSE_RUNTIME_PATH", pulse.toLocal8Bit());
-        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + pulse + QStringLiteral("/native")).toLocal8Bit());
-        if (!run(QStringLiteral("pulseaudio"),
-                 {"-n", "--daemonize=yes", "--exit-idle-time=-1", "--use-pid-file=true",
-                  "--load=module-null-sink sink_name=zixue_null rate=44100 channels=2 norewinds=1",
-                  // Qt lists no monitor sources as inputs: the monitor is offered as a plain source.
-                  "--load=module-remap-source master=zixue_null.monitor source_name=zixue_mic",
-                  "--load=module-native-protocol-unix", "--log-target=stderr", "--log-level=error"}))
-            return false;
-        QFile pidFile(pulse + QStringLiteral("/pid"));
-        if (pidFile.open(QIODevice::ReadOnly))
-            m_pid = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong();
-        if (m_pid <= 0)
-            return false;
-        QProcess::startDetached(QStringLiteral("sh"),
-                                {"-c", "while kill -0 \"$1\" 2>/dev/null; do sleep 0.5; done; kill \"$2\"; rm -rf \"$3\"",
-                                 "watchdog", QString::number(::getpid()), QString::number(m_pid), m_runtime.path()},
-                                QString(), &m_watchdog);
-        for (int i = 0; i < 100; ++i) {
-            if (run(QStringLiteral("pactl"), {"set-default-sink", "zixue_null"})
-                && run(QStringLiteral("pactl"), {"set-default-source", "zixue_mic"}))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    void stop()
-    {
-        if (m_watchdog > 0)
-            ::kill(pid_t(m_watchdog), SIGTERM);
-        m_watchdog = 0;
-        if (m_pid <= 0)
-            return;
-        ::kill(pid_t(m_pid), SIGTERM);
-        for (int i = 0; i < 50 && ::kill(pid_t(m_pid), 0) == 0; ++i)
-            QThread::msleep(100);
-        if (::kill(pid_t(m_pid), 0) == 0)
-            ::kill(pid_t(m_pid), SIGKILL);
-        m_pid = 0;
-    }
-
-private:
-    QTemporaryDir m_runtime;
-    qint64 m_pid = 0;
-    qint64 m_watchdog = 0;
-};
+using zixue::test::SoundServer;
 
 int check(int argc, char** argv)
 {
     SoundServer server;
-    if (!server.start())
+    if (!server.start(true))
         return fail("pulseaudio did not start");
     QApplication app(argc, argv);
     if (QMediaDevices::audioInputs().isEmpty())

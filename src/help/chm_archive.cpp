@@ -123,11 +123,27 @@ public:
                     entry.truncate(nul);
                 if (space == 0 && entry.compare(name, Qt::CaseInsensitive) == 0 && !controlDataIsSound(start, size))
                     return false;
+                // Help compilers store the three records of the compression uncompressed. libchm
+                // treats a space other than 0 or 1 as compressed yet leaves compression on, and
+                // decompresses such a record while opening, dividing by a block length it has not
+                // read yet.
+                if (space != 0 && isCompressionRecord(entry))
+                    return false;
             }
         }
     }
 
 private:
+    static bool isCompressionRecord(const QByteArray& entry)
+    {
+        static const QByteArray names[]{
+            "::DataSpace/Storage/MSCompressed/ControlData", "::DataSpace/Storage/MSCompressed/Content",
+            "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable"};
+        for (const QByteArray& n : names)
+            if (entry.compare(n, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
     bool controlDataIsSound(quint64 start, quint64 size)
     {
         if (size < 0x18 || size > 0x1000 || m_dataOffset > quint64(m_file.size()) ||

@@ -161,6 +161,9 @@ void TestChmArchive::refusesDamagedFiles_data()
     // A fuzzed file whose directory header counts no blocks while its index leads in a circle:
     // libchm follows block numbers without comparing them with the count and looped for ever.
     QTest::newRow("index loop past the block count") << damagedFixture("index-loop");
+    // A fuzzed file whose directory puts the reset table in space 80: libchm took it as compressed
+    // and decompressed it while opening, dividing by a block length it had not read yet.
+    QTest::newRow("reset table in an unknown space") << damagedFixture("reset-table-space");
 }
 
 void TestChmArchive::refusesDamagedFiles()

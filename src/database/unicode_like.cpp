@@ -1,7 +1,8 @@
 #include "database/unicode_like.h"
 
+#include "database/sqlite_handle.h"
+
 #include <QChar>
-#include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -117,10 +118,7 @@ bool unicodeLike(QByteArrayView pattern, QByteArrayView text, char32_t escape)
 
 bool installUnicodeLike(const QSqlDatabase& db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* connection = sqliteHandle(db);
     if (!connection)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;

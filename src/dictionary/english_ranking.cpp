@@ -1,6 +1,7 @@
 #include "dictionary/english_ranking.h"
 
-#include <QSqlDriver>
+#include "database/sqlite_handle.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVarLengthArray>
@@ -222,10 +223,7 @@ void englishOrderFunction(sqlite3_context* context, int, sqlite3_value** argv)
 
 bool installEnglishOrder(const QSqlDatabase& db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* connection = sqliteHandle(db);
     return connection && sqlite3_create_function_v2(connection, "english_order", 5,
                                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                                     englishOrderFunction, nullptr, nullptr, nullptr) == SQLITE_OK;

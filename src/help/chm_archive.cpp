@@ -10,6 +10,12 @@
 namespace zixue::help {
 namespace {
 
+// The records of the compressed section: its settings, its data and where its blocks start.
+constexpr char kControlData[] = "::DataSpace/Storage/MSCompressed/ControlData";
+constexpr char kContent[] = "::DataSpace/Storage/MSCompressed/Content";
+constexpr char kResetTable[] =
+    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
+
 struct EnumerateContext
 {
     QStringList* files;
@@ -84,7 +90,7 @@ public:
     // stack) held. So every directory entry it might pick for the record must lead to a sound one.
     bool compressionRecordIsSound()
     {
-        static const QByteArray name("::DataSpace/Storage/MSCompressed/ControlData");
+        const QByteArray name(kControlData);
         // libchm takes any block number an index entry gives, negative ones landing before the
         // directory, so look at every block-sized piece in line with the directory.
         if (m_blockLength == 0)
@@ -136,11 +142,8 @@ public:
 private:
     static bool isCompressionRecord(const QByteArray& entry)
     {
-        static const QByteArray names[]{
-            "::DataSpace/Storage/MSCompressed/ControlData", "::DataSpace/Storage/MSCompressed/Content",
-            "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable"};
-        for (const QByteArray& n : names)
-            if (entry.compare(n, Qt::CaseInsensitive) == 0)
+        for (const char* n : {kControlData, kContent, kResetTable})
+            if (entry.compare(QByteArray(n), Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     }
@@ -325,11 +328,8 @@ bool ChmArchive::compressionIsSound() const
             v = v << 8 | static_cast<quint8>(b[at + i]);
         return v;
     };
-    const QString control = QStringLiteral("::DataSpace/Storage/MSCompressed/ControlData");
-    const QString reset = QStringLiteral(
-        "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable");
-    const auto controlData = read(control);
-    const auto resetTable = read(reset);
+    const auto controlData = read(QString::fromLatin1(kControlData));
+    const auto resetTable = read(QString::fromLatin1(kResetTable));
     if (!controlData || !resetTable)
         return true;
     if (controlData->size() < 0x18 || resetTable->size() < 0x28)

@@ -1,5 +1,6 @@
 // The pen button of the Chinese-English tab and its drawing pad, on a few characters' medians.
 #include "dictionary/chinese_english_tab.h"
+#include "drawing_test_support.h"
 #include "handwriting/drawing_pad.h"
 #include "services/message_box.h"
 #include "shell/main_database.h"
@@ -46,32 +47,6 @@ INSERT INTO strokemedian (wordname, strokenumber, points) VALUES
   ('申', 4, '83,148;87,144;141,137;154,136;160,135'),
   ('申', 5, '111,15;123,25;124,35;120,235');
 )sql");
-
-// 中 as a learner draws it on the 250 x 250 canvas: a little smaller and off centre.
-const QList<QList<QPoint>> kZhong = {
-    {{60, 80}, {64, 90}, {70, 120}, {75, 140}},
-    {{68, 78}, {120, 74}, {180, 68}, {186, 76}, {176, 110}},
-    {{80, 134}, {130, 128}, {184, 124}},
-    {{124, 24}, {124, 80}, {124, 160}, {123, 215}},
-};
-
-void drawStroke(QWidget* canvas, const QList<QPoint>& points)
-{
-    QTest::mousePress(canvas, Qt::LeftButton, {}, points.first());
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        // Points in between, as a real pen move sends them.
-        for (int step = 1; step <= 4; ++step)
-            QTest::mouseMove(canvas, points[i - 1] + (points[i] - points[i - 1]) * step / 4);
-    }
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, points.last());
-}
-
-void saveShot(QWidget* w, const char* name)
-{
-    const QString folder = qEnvironmentVariable("ZIXUE_SCREENSHOTS");
-    if (!folder.isEmpty())
-        w->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
-}
 
 } // namespace
 

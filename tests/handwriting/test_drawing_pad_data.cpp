@@ -1,6 +1,7 @@
 // The drawing pad on the full database: 中 drawn with the mouse comes first among every character,
 // and choosing it lists its entries.
 #include "dictionary/chinese_english_tab.h"
+#include "drawing_test_support.h"
 #include "handwriting/drawing_pad.h"
 #include "shell/main_database.h"
 #include "shell/widgets.h"
@@ -13,33 +14,7 @@
 
 using namespace zixue;
 using namespace zixue::handwriting;
-
-namespace {
-
-const QList<QList<QPoint>> kZhong = {
-    {{60, 80}, {64, 90}, {70, 120}, {75, 140}},
-    {{68, 78}, {120, 74}, {180, 68}, {186, 76}, {176, 110}},
-    {{80, 134}, {130, 128}, {184, 124}},
-    {{124, 24}, {124, 80}, {124, 160}, {123, 215}},
-};
-
-void drawStroke(QWidget* canvas, const QList<QPoint>& points)
-{
-    QTest::mousePress(canvas, Qt::LeftButton, {}, points.first());
-    for (qsizetype i = 1; i < points.size(); ++i)
-        for (int step = 1; step <= 4; ++step)
-            QTest::mouseMove(canvas, points[i - 1] + (points[i] - points[i - 1]) * step / 4);
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, points.last());
-}
-
-void saveShot(QWidget* w, const char* name)
-{
-    const QString folder = qEnvironmentVariable("ZIXUE_SCREENSHOTS");
-    if (!folder.isEmpty())
-        w->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
-}
-
-} // namespace
+using namespace zixue::test;
 
 class TestDrawingPadData : public QObject
 {

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the help file reader as a file, then reads everything it offers the
 // help window: the system record, the contents and index, every page, its links and text.
+#include "../write_input.h"
 #include "help/chm_archive.h"
 #include "help/sitemap.h"
 
@@ -53,18 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)parseSitemap(bytes);
     (void)scanPage(bytes);
 
-    const QByteArray name = scratchFile().toLocal8Bit();
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        abort();
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size - written);
-        if (n <= 0)
-            abort();
-        written += static_cast<size_t>(n);
-    }
-    ::close(fd);
+    writeInput(scratchFile(), data, size);
     if (const auto archive = ChmArchive::open(scratchFile()))
         exercise(*archive);
     return 0;

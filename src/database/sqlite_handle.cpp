@@ -1,0 +1,16 @@
+#include "database/sqlite_handle.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+
+namespace zixue {
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+} // namespace zixue
